@@ -1,0 +1,29 @@
+export { StorageKeys, type StorageKey } from "./storageKeys";
+export type { KeyValueStore } from "./keyValueStore";
+export { createLocalStore, localStore, type LocalStore } from "./localStore";
+export {
+  login,
+  requestPasswordReset,
+  signup,
+  storeSession,
+  type SignInResponse,
+  type SignupRequest,
+} from "./auth";
+export {
+  checkStoredSession,
+  getTenantId,
+  getUserId,
+  handleForcedSignOut,
+  isSignedIn,
+  sessionCheckTimeoutMs,
+  signOut,
+} from "./session";
+export {
+  getUserPreferences,
+  getUserProfile,
+  updateUserPreferences,
+  updateUserProfile,
+  type ThemePreference,
+  type UserPreferences,
+  type UserProfile,
+} from "./account";
