@@ -164,6 +164,6 @@ describe("reading answers", () => {
     const file = await downloadAttachment("e1", "a 1");
     expect(sent[0].url.pathname).toBe("/api/emails/e1/attachments/a%201/download");
     expect(file.contentType).toBe("application/pdf");
-    expect(await file.data.text()).toBe("%PDF");
+    expect(new TextDecoder().decode(file.bytes)).toBe("%PDF");
   });
 });

@@ -1,6 +1,4 @@
-import { withQuery } from "@/core/api/apiBase";
-import { ApiError } from "@/core/api/apiError";
-import { fetchWithAuth } from "@/core/api/fetchWithAuth";
+import { downloadFile, fetchWithAuth, streamWithAuth, uploadFile, withQuery, type DownloadedFile } from "@/core/api";
 import {
   listOf,
   readAttachment,
@@ -34,13 +32,16 @@ import {
   type MailFolder,
   type MatchRequest,
   type QuickAction,
+  type RefineSectionRequest,
   type ReplyLanguage,
+  type SectionRequest,
   type SendEmailRequest,
   type UploadedAttachment,
   type WebsiteMatch,
 } from "./mailRecords";
 
 export type * from "./mailRecords";
+export type { DownloadedFile } from "@/core/api";
 
 export type SortBy = "date" | "priority" | "sender";
 export type SortOrder = "desc" | "asc";
@@ -151,28 +152,12 @@ export async function getAttachments(id: string, signal?: AbortSignal): Promise<
   );
 }
 
-export interface DownloadedFile {
-  data: Blob;
-  contentType: string;
-}
-
-export async function downloadAttachment(id: string, attachmentId: string): Promise<DownloadedFile> {
-  const response: unknown = await fetchWithAuth(
-    `/emails/${segment(id)}/attachments/${segment(attachmentId)}/download`,
-    { rawResponse: true },
-  );
-  if (!(response instanceof Response)) throw new ApiError("Unexpected response type");
-  const data = await response.blob();
-  return { data, contentType: response.headers.get("Content-Type") ?? data.type };
+export function downloadAttachment(id: string, attachmentId: string, signal?: AbortSignal): Promise<DownloadedFile> {
+  return downloadFile(`/emails/${segment(id)}/attachments/${segment(attachmentId)}/download`, signal);
 }
 
 export async function uploadAttachment(data: Blob, filename: string): Promise<UploadedAttachment> {
-  const form = new FormData();
-  form.append("file", data, filename);
-  const answer = (await fetchWithAuth<Partial<UploadedAttachment>>("/emails/attachments/upload", {
-    method: "POST",
-    body: form,
-  })) ?? {};
+  const answer = (await uploadFile<Partial<UploadedAttachment>>("/emails/attachments/upload", data, filename)) ?? {};
   return { attachment_id: answer.attachment_id ?? "", filename: answer.filename ?? filename, size: answer.size ?? 0 };
 }
 
@@ -193,6 +178,24 @@ export async function generateEmailDraft(
   return readDraftGeneration(
     await fetchWithAuth(`/emails/${segment(id)}/generate-draft`, { method: "POST", body: json(body), signal }),
   );
+}
+
+export function regenerateDraftSectionStream(
+  id: string,
+  request: SectionRequest,
+  onToken: (token: string) => void,
+  signal?: AbortSignal,
+): Promise<void> {
+  return streamWithAuth(`/emails/${segment(id)}/regenerate-section-stream`, request, onToken, signal);
+}
+
+export function refineDraftSectionStream(
+  id: string,
+  request: RefineSectionRequest,
+  onToken: (token: string) => void,
+  signal?: AbortSignal,
+): Promise<void> {
+  return streamWithAuth(`/emails/${segment(id)}/refine-section-stream`, request, onToken, signal);
 }
 
 export async function createDraft(
