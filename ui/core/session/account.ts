@@ -27,6 +27,17 @@ export function updateUserProfile(changes: { name?: string; language?: string })
   return fetchWithAuth<UserProfile>("/auth/profile", { method: "PATCH", body: JSON.stringify(changes) });
 }
 
+/** GET "/auth/tenant": the user's company as the service knows it. */
+export interface TenantInfo {
+  id?: string;
+  name?: string;
+  company_name?: string;
+}
+
+export function getTenantInfo(): Promise<TenantInfo | undefined> {
+  return fetchWithAuth<TenantInfo>("/auth/tenant");
+}
+
 export function getUserPreferences(): Promise<UserPreferences | undefined> {
   return fetchWithAuth<UserPreferences>("/auth/preferences");
 }

@@ -19,10 +19,12 @@ export {
   signOut,
 } from "./session";
 export {
+  getTenantInfo,
   getUserPreferences,
   getUserProfile,
   updateUserPreferences,
   updateUserProfile,
+  type TenantInfo,
   type ThemePreference,
   type UserPreferences,
   type UserProfile,
