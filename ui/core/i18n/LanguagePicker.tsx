@@ -24,8 +24,14 @@ const pickerTexts = defineTexts({
 
 const labelOf = (language: Language) => language.toUpperCase();
 
+interface LanguagePickerProps {
+  className?: string;
+  /** Where the list opens; the sidebar footer opens it upwards. */
+  side?: "top" | "bottom";
+}
+
 /** The compact language switch of the sign-in screen and the sidebar footer. */
-export function LanguagePicker({ className = "" }: { className?: string }) {
+export function LanguagePicker({ className = "", side = "bottom" }: LanguagePickerProps) {
   const { language, setLanguage } = useLanguage();
   const texts = useTexts(pickerTexts);
   const [open, setOpen] = useState(false);
@@ -39,12 +45,12 @@ export function LanguagePicker({ className = "" }: { className?: string }) {
         <LanguageFlag language={language} />
         <span>{labelOf(language)}</span>
         <span aria-hidden="true" className="text-[10px] text-ink-muted">
-          {open ? "▲" : "▼"}
+          {open === (side === "bottom") ? "▲" : "▼"}
         </span>
       </DropdownMenu.Trigger>
       <DropdownMenu.Portal>
         <DropdownMenu.Content
-          side="bottom"
+          side={side}
           align="end"
           sideOffset={4}
           className="z-50 min-w-[7rem] rounded-md border border-line bg-surface p-1 text-ink shadow-lg"
