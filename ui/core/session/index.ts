@@ -1,5 +1,5 @@
 export { StorageKeys, type StorageKey } from "./storageKeys";
-export type { KeyValueStore } from "./keyValueStore";
+export { createMemoryStore, createWebStorageStore, type KeyValueStore } from "./keyValueStore";
 export { createLocalStore, localStore, type LocalStore } from "./localStore";
 export {
   login,
