@@ -1,4 +1,5 @@
 import { localStore } from "./localStore";
+import { currentPath, replacePage } from "./pageNavigation";
 import { StorageKeys } from "./storageKeys";
 
 export const sessionCheckTimeoutMs = 2000;
@@ -36,10 +37,6 @@ export async function getUserId(): Promise<string> {
   return (await localStore.getItem(StorageKeys.USER_ID).catch(() => null)) ?? "";
 }
 
-function reloadAtLogin(): void {
-  window.location.replace("/login");
-}
-
 /** Sign-out: clears both slots of the store (session, language, theme, feature keys) and reloads at "/login". */
 export async function signOut(): Promise<void> {
   try {
@@ -47,11 +44,11 @@ export async function signOut(): Promise<void> {
   } catch (error) {
     console.error("[Session] Clearing the store failed:", error);
   } finally {
-    reloadAtLogin();
+    replacePage("/login");
   }
 }
 
 /** The desktop answer to an incurable 401: back to the sign-in screen unless already there. */
 export function handleForcedSignOut(): void {
-  if (!window.location.pathname.includes("/login")) reloadAtLogin();
+  if (!currentPath().includes("/login")) replacePage("/login");
 }
