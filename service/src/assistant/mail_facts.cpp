@@ -1,0 +1,234 @@
+#include "assistant/mail_facts.h"
+
+#include <algorithm>
+#include <regex>
+
+namespace norva::assistant {
+namespace {
+
+const std::vector<std::string_view> kUnsubscribeTerms{
+    "unsubscribe", "afmeld", "frameld", "opt out", "opt-out", "manage preferences",
+    "manage your subscription", "administrer dine præferencer", "administrer abonnement",
+    "ikke længere modtage", "no longer wish to receive", "stop receiving", "update your preferences"};
+
+const std::vector<std::string_view> kAutomatedLocalParts{
+    "noreply", "no-reply", "no_reply", "donotreply", "do-not-reply", "notifications",
+    "notification", "notify", "alerts", "alert", "mailer-daemon", "postmaster", "system",
+    "automated", "bounce", "bounces", "calendar", "kalender", "robot", "billing", "invoices",
+    "faktura", "regnskab", "receipts", "status"};
+
+const std::vector<std::string_view> kAutomatedSubjects{
+    "accepteret:", "accepted:", "afvist:", "declined:", "foreløbig:", "tentative:",
+    "automatisk svar", "automatic reply", "autosvar", "out of office", "fraværende",
+    "undeliverable", "kunne ikke leveres", "delivery status notification"};
+
+// Lower-casing keeps byte offsets, so a match in the lower-case text cuts the same bytes here.
+std::string cut(std::string_view original, const std::smatch& match, std::size_t group) {
+  const auto start = static_cast<std::size_t>(match.position(group));
+  return trim(original.substr(start, static_cast<std::size_t>(match.length(group))));
+}
+
+std::string_view lineAround(std::string_view text, std::size_t position) {
+  const auto before = text.rfind('\n', position);
+  const auto start = before == std::string_view::npos ? 0 : before + 1;
+  const auto end = text.find('\n', position);
+  return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+std::string longestMatch(std::string_view text, const std::regex& pattern) {
+  const auto lower = toLower(text);
+  std::string best;
+  for (auto it = std::sregex_iterator(lower.begin(), lower.end(), pattern);
+       it != std::sregex_iterator(); ++it) {
+    auto found = cut(text, *it, 0);
+    if (found.size() > best.size()) best = std::move(found);
+  }
+  return best;
+}
+
+bool isGreeting(const std::string& sentence) {
+  const auto lower = toLower(sentence);
+  static const std::vector<std::string_view> kGreetings{
+      "hej", "hejsa", "hi", "hello", "dear", "kære", "goddag", "god morgen", "good morning",
+      "hey", "halløj", "morn", "til ", "to "};
+  const auto words = std::count(lower.begin(), lower.end(), ' ') + 1;
+  const bool opensWithGreeting = countTerms(lower, kGreetings) > 0 &&
+                                 std::any_of(kGreetings.begin(), kGreetings.end(),
+                                             [&](auto greeting) {
+                                               return lower.rfind(greeting, 0) == 0;
+                                             });
+  return (opensWithGreeting && words <= 6) || (words <= 2 && lower.back() == ',');
+}
+
+// "Hej Anna, har du tid ...?" becomes "Har du tid ...?".
+std::string withoutGreeting(std::string sentence) {
+  const auto comma = sentence.find(", ");
+  if (comma == std::string::npos || comma > 30 || !isGreeting(sentence.substr(0, comma + 1))) {
+    return sentence;
+  }
+  auto rest = sentence.substr(comma + 2);
+  if (!rest.empty() && rest[0] >= 'a' && rest[0] <= 'z') rest[0] = static_cast<char>(rest[0] - 32);
+  if (rest.size() > 1 && static_cast<unsigned char>(rest[0]) == 0xC3) {
+    const auto next = static_cast<unsigned char>(rest[1]);
+    if (next >= 0xA0 && next <= 0xBE && next != 0xB7) rest[1] = static_cast<char>(next - 0x20);
+  }
+  return rest;
+}
+
+}  // namespace
+
+std::string headerValue(const EmailText& email, std::string_view name) {
+  const auto wanted = toLower(name);
+  for (const auto& [headerName, value] : email.headers) {
+    if (toLower(headerName) == wanted) return trim(value);
+  }
+  return {};
+}
+
+bool isFreeMailDomain(std::string_view domain) {
+  static const std::vector<std::string_view> kFreeMail{
+      "gmail.com", "googlemail.com", "hotmail.com", "hotmail.dk", "outlook.com", "outlook.dk",
+      "live.com", "live.dk", "yahoo.com", "yahoo.dk", "icloud.com", "me.com", "aol.com",
+      "mail.ru", "gmx.com", "gmx.de", "protonmail.com", "proton.me", "jubii.dk", "mail.dk"};
+  return std::find(kFreeMail.begin(), kFreeMail.end(), domain) != kFreeMail.end();
+}
+
+MailFacts readMail(const EmailText& email) {
+  MailFacts facts;
+  facts.plain_text = trim(email.body_text).empty() ? htmlToText(email.body_html)
+                                                   : collapseWhitespace(email.body_text, true);
+  facts.own_text = stripQuotedText(facts.plain_text);
+  facts.lower_subject = toLower(trim(email.subject));
+  facts.lower_own = facts.lower_subject + "\n" + toLower(facts.own_text);
+  facts.sender = addressOf(email.from_email);
+  const auto senderHost = domainOfAddress(facts.sender);
+  facts.sender_domain = registrableDomain(senderHost);
+
+  facts.sender_name = trim(email.from_name);
+  if (facts.sender_name.empty()) {
+    const auto open = email.from_email.find('<');
+    if (open != std::string::npos) facts.sender_name = trim(email.from_email.substr(0, open));
+    // "\"Lene Holm\" <...>" keeps no quotes.
+    facts.sender_name.erase(std::remove(facts.sender_name.begin(), facts.sender_name.end(), '"'),
+                            facts.sender_name.end());
+  }
+  if (facts.sender_name.empty()) facts.sender_name = localPartOf(facts.sender);
+
+  const auto user = addressOf(email.user_email);
+  const auto userDomain = registrableDomain(domainOfAddress(user));
+  facts.outgoing = email.direction == "outgoing" ||
+                   (email.direction.empty() && !user.empty() && facts.sender == user);
+  facts.internal_sender = !user.empty() && !facts.outgoing && facts.sender_domain == userDomain &&
+                          !isFreeMailDomain(userDomain);
+  for (const auto& address : email.to) facts.user_in_to |= !user.empty() && addressOf(address) == user;
+  for (const auto& address : email.cc) facts.user_in_cc |= !user.empty() && addressOf(address) == user;
+
+  facts.links = extractLinks(email.body_html);
+  facts.urls = extractUrls(facts.plain_text);
+  facts.has_unsubscribe = !headerValue(email, "List-Unsubscribe").empty() ||
+                          countTerms(toLower(facts.own_text), kUnsubscribeTerms) > 0 ||
+                          std::any_of(facts.links.begin(), facts.links.end(), [](const Link& link) {
+                            return countTerms(toLower(link.text), kUnsubscribeTerms) > 0;
+                          });
+
+  const auto local = localPartOf(facts.sender);
+  const auto autoSubmitted = toLower(headerValue(email, "Auto-Submitted"));
+  facts.automated_sender =
+      std::any_of(kAutomatedLocalParts.begin(), kAutomatedLocalParts.end(),
+                  [&](auto part) { return local == part || local.rfind(std::string(part) + "+", 0) == 0; }) ||
+      local.find("noreply") != std::string::npos || local.find("no-reply") != std::string::npos ||
+      local.find("donotreply") != std::string::npos ||
+      (!autoSubmitted.empty() && autoSubmitted != "no") ||
+      std::any_of(kAutomatedSubjects.begin(), kAutomatedSubjects.end(),
+                  [&](auto prefix) { return facts.lower_subject.rfind(prefix, 0) == 0; });
+  return facts;
+}
+
+std::string findAmount(std::string_view text) {
+  static const std::regex kAmount(
+      R"((?:kr\.|kr|dkk|eur|sek|nok|gbp|usd|€|£|\$) ?\d+(?:[.,]\d{3})*(?:[.,]\d{1,2})?|)"
+      R"(\d+(?:[.,]\d{3})*(?:[.,]\d{1,2})? ?(?:kr\.|kr\b|dkk|eur|sek|nok|gbp|usd|€|,-))");
+  static const std::vector<std::string_view> kTotalWords{
+      "i alt", "total", "at betale", "beløb", "amount due", "to pay", "balance", "samlet"};
+  const auto lower = toLower(text);
+  std::string first;
+  for (auto it = std::sregex_iterator(lower.begin(), lower.end(), kAmount);
+       it != std::sregex_iterator(); ++it) {
+    auto found = cut(text, *it, 0);
+    const auto line = lineAround(lower, static_cast<std::size_t>(it->position(0)));
+    if (countTerms(line, kTotalWords) > 0) return found;
+    if (first.empty()) first = std::move(found);
+  }
+  return first;
+}
+
+std::string findInvoiceNumber(std::string_view text) {
+  static const std::regex kNumber(
+      R"((?:fakturanummer|fakturanr|faktura|invoice|kreditnota)\.?\s*(?:nr\.?|no\.?|number|nummer)?)"
+      R"(\s*[:#]?\s*#?\s*([a-z]{0,4}-?\d[\d-]{2,}\d))");
+  const auto lower = toLower(text);
+  std::smatch match;
+  if (!std::regex_search(lower, match, kNumber)) return {};
+  auto number = cut(text, match, 1);
+  std::transform(number.begin(), number.end(), number.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return number;
+}
+
+std::string findDueDate(std::string_view text) {
+  static const std::string kDate =
+      R"((\d{1,2}\. ?(?:[a-z]|æ|ø|å)+\.? \d{4}|\d{1,2}[./-]\d{1,2}[./-]\d{2,4}|)"
+      R"(\d{1,2}(?:st|nd|rd|th)? [a-z]+ \d{4}|[a-z]+ \d{1,2}(?:st|nd|rd|th)?,? \d{4}|)"
+      R"(\d{1,2}\. ?(?:[a-z]|æ|ø|å)+))";
+  static const std::regex kDue(
+      R"((?:forfaldsdato|forfald|betales senest|betalingsfrist|senest|due date|due by|due on|payment due|due))"
+      R"(\s*:?\s*(?:den |d\. |on |by )?)" + kDate);
+  const auto lower = toLower(text);
+  std::smatch match;
+  if (!std::regex_search(lower, match, kDue)) return {};
+  return cut(text, match, 1);
+}
+
+std::string findMeetingTime(std::string_view text) {
+  static const std::string kClockDa = R"((?: (?:kl\.?|klokken) ?\d{1,2}(?:[.:]\d{2})?(?:(?:-|–| til )\d{1,2}(?:[.:]\d{2})?)?))";
+  static const std::regex kDanish(
+      R"((?:(?:på |næste )?(?:mandag|tirsdag|onsdag|torsdag|fredag|lørdag|søndag)|i morgen|i overmorgen))"
+      R"((?: (?:den|d\.) \d{1,2}\.(?: (?:[a-z]|æ|ø|å)+\.?)?)?)" + kClockDa + "?");
+  static const std::string kMonths =
+      "(?:january|february|march|april|may|june|july|august|september|october|november|"
+      "december|jan|feb|mar|apr|jun|jul|aug|sep|sept|oct|nov|dec)";
+  static const std::string kClockEn =
+      R"((?: (?:at|from) \d{1,2}(?:[:.]\d{2})? ?(?:am|pm)?(?:(?:-|–| to )\d{1,2}(?:[:.]\d{2})? ?(?:am|pm)?)?))";
+  static const std::regex kEnglish(
+      R"((?:(?:next |this )?(?:monday|tuesday|wednesday|thursday|friday|saturday|sunday)|tomorrow))"
+      R"((?:,? (?:\d{1,2}(?:st|nd|rd|th)?(?: )" + kMonths + R"()?|)" + kMonths +
+      R"( \d{1,2}(?:st|nd|rd|th)?))?)" + kClockEn + "?");
+  auto danish = longestMatch(text, kDanish);
+  auto english = longestMatch(text, kEnglish);
+  return danish.size() >= english.size() ? danish : english;
+}
+
+std::string findDiscount(std::string_view text) {
+  static const std::regex kDiscount(
+      R"((?:spar |save |up to |op til )?\d{1,2} ?% ?(?:rabat|off|discount)?)");
+  return longestMatch(text, kDiscount);
+}
+
+std::string firstQuestion(std::string_view ownText) {
+  for (const auto& sentence : splitSentences(ownText)) {
+    if (sentence.find('?') != std::string::npos) return withoutGreeting(sentence);
+  }
+  return {};
+}
+
+std::string firstStatement(std::string_view ownText) {
+  for (auto sentence : splitSentences(ownText)) {
+    if (isGreeting(sentence)) continue;
+    sentence = withoutGreeting(std::move(sentence));
+    while (!sentence.empty() && (sentence.back() == '.' || sentence.back() == ',')) sentence.pop_back();
+    if (!sentence.empty()) return sentence;
+  }
+  return {};
+}
+
+}  // namespace norva::assistant

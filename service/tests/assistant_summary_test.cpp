@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "assistant/classifier.h"
+#include "assistant/language.h"
+#include "assistant/summary.h"
+
+namespace norva::assistant {
+namespace {
+
+TEST(AssistantLanguage, DetectsDanishAndEnglish) {
+  struct Case {
+    const char* text;
+    const char* language;
+  };
+  const std::vector<Case> cases{
+      {"Hej Anna, kan du sende mig tilbuddet i dag? Mvh Lene", "da"},
+      {"Hi Anna, could you send me the quote today? Best, James", "en"},
+      {"Tak! Det ser godt ud.", "da"},
+      {"Thanks, looks great.", "en"},
+      // Danish letters tip a text without function words.
+      {"Møde på kontoret, fredag", "da"},
+      // An English mail quoting a Danish name and place stays English.
+      {"Hi, we loved the photos from Nørrebro Vinbar and would like to use them on our website.", "en"},
+      {"", "da"},
+  };
+  for (const auto& testCase : cases) {
+    EXPECT_EQ(detectLanguage(testCase.text), testCase.language) << testCase.text;
+  }
+}
+
+EmailText mail(std::string from, std::string subject, std::string body) {
+  EmailText email;
+  email.from_email = std::move(from);
+  email.subject = std::move(subject);
+  email.body_text = std::move(body);
+  email.user_email = "anna@nordlys-studio.dk";
+  email.to = {email.user_email};
+  return email;
+}
+
+TEST(AssistantSummary, IsOneSentenceCarryingTheKeyFactsInTheMailLanguage) {
+  struct Case {
+    const char* name;
+    EmailText email;
+    std::vector<std::string> mustContain;
+  };
+  std::vector<Case> cases{
+      {"invoice: sender, number, amount and due date",
+       mail("Regnskabsstuen <faktura@regnskabsstuen.dk>", "Faktura for marts",
+            "Hermed faktura nr. 2025-031 for bogføring i marts.\nI alt at betale: 3.125,00 kr.\n"
+            "Betales senest 20. april 2025."),
+       {"Regnskabsstuen", "har sendt faktura", "2025-031", "3.125,00 kr.", "20. april 2025"}},
+      {"English invoice picks the total line",
+       mail("Stockframe Billing <billing@stockframe.io>", "Your Stockframe invoice INV-4471",
+            "Invoice INV-4471\nTeam plan, 5 seats: €45.00\nVAT: €11.25\nTotal: €56.25\nDue date: 30 April 2025"),
+       {"Stockframe Billing sent invoice INV-4471", "€56.25", "due 30 April 2025"}},
+      {"meeting: the proposed time",
+       mail("Peter Friis <peter@fjordhuset-camping.dk>", "Gennemgang af bookingsiden",
+            "Hej Anna\n\nKan vi mødes torsdag d. 14. marts kl. 13.30 og gå bookingsiden igennem?\n\nPeter"),
+       {"Peter Friis foreslår et møde", "torsdag d. 14. marts kl. 13.30", "Gennemgang af bookingsiden"}},
+      {"question: the question itself, without the greeting",
+       mail("Sarah O'Neill <sarah@greenleafarchitects.ie>", "Project photos",
+            "Hi Anna, could the gallery show the new photos in a larger size?\n\nThanks, Sarah"),
+       {"Sarah O'Neill asks about “Project photos”: Could the gallery show the new photos in a larger size?"}},
+      {"marketing: the offer",
+       mail("Printbyen <kampagne@printbyen.dk>", "Nye visitkort til foråret",
+            "Spar 30 % på visitkort hele ugen. Bestil nu.\n\nAfmeld nyhedsbreve fra Printbyen her."),
+       {"Printbyen tilbyder 30 % rabat", "Nye visitkort til foråret"}},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    const auto result = classifyEmail(testCase.email);
+    for (const auto& part : testCase.mustContain) {
+      EXPECT_NE(result.summary.find(part), std::string::npos) << result.summary << " lacks " << part;
+    }
+    EXPECT_EQ(result.summary.find('\n'), std::string::npos) << result.summary;
+  }
+}
+
+TEST(AssistantSummary, FollowsTheLanguageItIsAskedFor) {
+  const auto email = mail("Lene Holm <lene@bageriet-surdej.dk>", "Påskemenu",
+                          "Hej Anna\n\nVi har lagt påskemenuen i den delte mappe.\n\nMvh Lene");
+  EXPECT_EQ(summarise(email, "other", "da"),
+            "Lene Holm skriver om »Påskemenu«: Vi har lagt påskemenuen i den delte mappe.");
+  EXPECT_EQ(summarise(email, "other", "en"),
+            "Lene Holm writes about “Påskemenu”: Vi har lagt påskemenuen i den delte mappe.");
+}
+
+TEST(AssistantSummary, PhishingNamesTheBrandAndWhereTheLinkGoes) {
+  auto email = mail("PostNord <info@postnord-levering.net>", "Din pakke afventer betaling", "");
+  email.body_html =
+      "<p>Din pakke kan ikke leveres, før fragtgebyret på 19,00 kr. er betalt.</p>"
+      "<p><a href=\"https://postnord-levering.net/betal\">Betal gebyret her</a></p>";
+  const auto result = classifyEmail(email);
+  EXPECT_EQ(result.summary,
+            "Mistænkt phishing: mailen udgiver sig for at være PostNord og beder dig betale et beløb "
+            "via et link til postnord-levering.net.");
+}
+
+}  // namespace
+}  // namespace norva::assistant
