@@ -1,0 +1,32 @@
+import { BrowserRouter } from "react-router-dom";
+import { LanguageProvider, languageFromSystem, systemLocale } from "@/core/i18n";
+import { ThemeProvider } from "@/core/theme";
+import { AppModeProvider } from "@/frame/appMode/AppModeProvider";
+import { RootErrorBoundary } from "@/frame/errors/RootErrorBoundary";
+import { HostNavigation } from "@/frame/HostNavigation";
+import { StartScreen } from "@/frame/StartScreen";
+import { ToastService } from "@/frame/toast/ToastService";
+
+/**
+ * The application-wide services, outermost first; each serves everything inside it.
+ * The deal-notification service belongs between the app mode and the toasts, and the
+ * update banner just before the start screen, once they are built.
+ */
+export function AppRoot() {
+  return (
+    <RootErrorBoundary>
+      <BrowserRouter>
+        <HostNavigation />
+        <ThemeProvider defaultTheme="system" syncWithService>
+          <LanguageProvider defaultLanguage={languageFromSystem(systemLocale())} syncWithService>
+            <AppModeProvider>
+              <ToastService>
+                <StartScreen />
+              </ToastService>
+            </AppModeProvider>
+          </LanguageProvider>
+        </ThemeProvider>
+      </BrowserRouter>
+    </RootErrorBoundary>
+  );
+}

@@ -1,0 +1,82 @@
+import { render, screen } from "@testing-library/react";
+import { MemoryRouter, useLocation, useNavigationType } from "react-router-dom";
+import { AppRoutes } from "./AppRoutes";
+
+function LocationProbe() {
+  const location = useLocation();
+  const navigationType = useNavigationType();
+  return <span data-testid="location">{`${navigationType} ${location.pathname}${location.search}`}</span>;
+}
+
+function renderAt(path: string, signedIn: boolean) {
+  return render(
+    <MemoryRouter initialEntries={[path]}>
+      <AppRoutes signedIn={signedIn} onSignedIn={() => {}} />
+      <LocationProbe />
+    </MemoryRouter>,
+  );
+}
+
+const location = () => screen.getByTestId("location").textContent;
+const frame = () => screen.queryByTestId("signed-in-frame");
+
+describe("route guards", () => {
+  describe("signed out", () => {
+    it.each(["/inbox/5", "/", "/dashboard", "/settings/ai", "/nothing-here"])(
+      "%s redirects to /login, replacing the entry",
+      (path) => {
+        renderAt(path, false);
+        expect(location()).toBe("REPLACE /login");
+        expect(screen.getByRole("heading", { name: "Sign in" })).toBeInTheDocument();
+        expect(frame()).not.toBeInTheDocument();
+      },
+    );
+
+    it("shows /login as it is", () => {
+      renderAt("/login", false);
+      expect(location()).toBe("POP /login");
+      expect(screen.getByRole("heading", { name: "Sign in" })).toBeInTheDocument();
+    });
+  });
+
+  describe("signed in", () => {
+    it("sends the index to /dashboard, replacing the entry", () => {
+      renderAt("/", true);
+      expect(location()).toBe("REPLACE /dashboard");
+      expect(screen.getByRole("heading", { name: "Dashboard" })).toBeInTheDocument();
+    });
+
+    it.each([
+      ["/inbox/42", "Inbox"],
+      ["/deals?id=17", "Deals"],
+      ["/agents/3/jobs/9", "Research job"],
+      ["/tone-profiles/7", "Tone profile"],
+      ["/dashboard/daily-overview", "Daily overview"],
+    ])("%s shows its screen inside the frame, query kept", (path, heading) => {
+      renderAt(path, true);
+      expect(location()).toBe(`POP ${path}`);
+      expect(screen.getByRole("heading", { name: heading })).toBeInTheDocument();
+      expect(frame()).toContainElement(screen.getByRole("heading", { name: heading }));
+    });
+
+    it("keeps /login reachable, outside the frame", () => {
+      renderAt("/login", true);
+      expect(screen.getByRole("heading", { name: "Sign in" })).toBeInTheDocument();
+      expect(frame()).not.toBeInTheDocument();
+    });
+
+    it.each(["/nothing-here", "/inbox/5/extra"])("%s matches nothing and shows an empty window", (path) => {
+      vi.spyOn(console, "warn").mockImplementation(() => {});
+      renderAt(path, true);
+      expect(location()).toBe(`POP ${path}`);
+      expect(frame()).not.toBeInTheDocument();
+      expect(screen.queryByRole("heading")).not.toBeInTheDocument();
+    });
+
+    it("loads the AI settings screen on first use, showing Loading... meanwhile", async () => {
+      renderAt("/settings/ai", true);
+      expect(screen.getByRole("status")).toHaveTextContent("Indlæser...");
+      expect(await screen.findByRole("heading", { name: "AI settings" })).toBeInTheDocument();
+    });
+  });
+});

@@ -1,0 +1,18 @@
+/** Session-scoped: the web view clears it when it closes, so the splash shows once per session. */
+export const SPLASH_FLAG_KEY = "__norva_splash_shown__";
+
+export function hasSplashBeenShown(): boolean {
+  try {
+    return window.sessionStorage.getItem(SPLASH_FLAG_KEY) === "true";
+  } catch {
+    return false;
+  }
+}
+
+export function markSplashShown(): void {
+  try {
+    window.sessionStorage.setItem(SPLASH_FLAG_KEY, "true");
+  } catch {
+    // Without session storage the splash simply shows again after a reload.
+  }
+}

@@ -1,0 +1,30 @@
+/** The splash's fixed timeline in milliseconds. */
+export const SPLASH_DURATION_MS = 1500;
+export const SPLASH_SHOWN_AFTER_MS = 100;
+export const SPLASH_EXIT_BEFORE_END_MS = 500;
+export const SPLASH_PARTICLE_COUNT = 20;
+
+export type SplashPhase = "entering" | "shown" | "exiting";
+
+export interface SplashParticle {
+  leftPercent: number;
+  topPercent: number;
+  sizePx: number;
+  delaySeconds: number;
+  durationSeconds: number;
+  driftPx: number;
+  opacity: number;
+}
+
+export function createParticles(random: () => number = Math.random): SplashParticle[] {
+  return Array.from({ length: SPLASH_PARTICLE_COUNT }, () => ({
+    leftPercent: 4 + random() * 92,
+    topPercent: 20 + random() * 75,
+    sizePx: 2 + random() * 4,
+    // Negative delays start each particle part-way through its drift, so none pop in together.
+    delaySeconds: -random() * 6,
+    durationSeconds: 4 + random() * 5,
+    driftPx: (random() - 0.5) * 40,
+    opacity: 0.35 + random() * 0.45,
+  }));
+}
