@@ -1,5 +1,5 @@
 import type { ContextEmail } from "./mailRecords";
-import { contextEmailsAsText, formatAttachmentSize, formatMatchScore, plainTextForMatching } from "./mailText";
+import { contextEmailsAsText, formatAttachmentSize, formatMatchScore, plainTextForMatching, readableTextFromHtml } from "./mailText";
 
 describe("plainTextForMatching", () => {
   it.each([
@@ -67,5 +67,16 @@ describe("formatMatchScore", () => {
     [0.00049, "0%"],
   ])("%f → %s", (score, expected) => {
     expect(formatMatchScore(score)).toBe(expected);
+  });
+});
+
+describe("readableTextFromHtml", () => {
+  it.each([
+    ["keeps line breaks and paragraphs", "<p>Hej Ann,</p><p>Tak for sidst.<br>Mvh Bo</p>", "Hej Ann,\n\nTak for sidst.\nMvh Bo"],
+    ["decodes every entity, not only the common ones", "Pris: 100&nbsp;&euro; &amp; moms &#8211; ok", "Pris: 100 € & moms – ok"],
+    ["drops scripts and styles with their content", "<style>p{color:red}</style>Hej<script>alert(1)</script>", "Hej"],
+    ["plain text passes through", "Hej\n\n\n\nMvh", "Hej\n\nMvh"],
+  ])("%s", (_name, html, expected) => {
+    expect(readableTextFromHtml(html)).toBe(expected);
   });
 });

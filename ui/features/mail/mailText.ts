@@ -61,3 +61,21 @@ export function formatAttachmentSize(size: number): string {
 export function formatMatchScore(score: number): string {
   return `${Math.round(score * 1000) / 10}%`;
 }
+
+/**
+ * A mail body as readable plain text: line breaks and paragraphs kept, tags dropped, every entity
+ * decoded, spaces collapsed. Parsing happens in an inert document, so nothing in the mail runs or loads.
+ */
+export function readableTextFromHtml(html: string): string {
+  const marked = html
+    .replace(/<(script|style)\b[\s\S]*?<\/\1\s*>/gi, "")
+    .replace(/<br\s*\/?>/gi, "\n")
+    .replace(/<\/(p|div|li|tr|h[1-6])\s*>/gi, (_tag, name: string) => (name.toLowerCase() === "p" ? "\n\n" : "\n"));
+  const text = new DOMParser().parseFromString(marked, "text/html").body.textContent ?? "";
+  return text
+    .replace(/\u00a0/g, " ")
+    .replace(/[^\S\n]+/g, " ")
+    .replace(/ *\n */g, "\n")
+    .replace(/\n{3,}/g, "\n\n")
+    .trim();
+}

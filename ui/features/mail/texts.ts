@@ -1,4 +1,4 @@
-import { defineTexts } from "@/core/i18n";
+import { defineTexts, type Texts } from "@/core/i18n";
 
 /** Texts of the inbox list and its detail-pane placeholder. */
 export const inboxTexts = defineTexts({
@@ -387,6 +387,8 @@ export const inboxTexts = defineTexts({
     loadingEmail: "E-Mail wird geladen...",
   },
 });
+
+export type InboxTextSet = Texts<(typeof inboxTexts)["da"]>;
 
 /** Texts of the filter and sort popover, and the two search hints: Danish in every UI language. */
 export const filterTexts = {
