@@ -4,7 +4,7 @@ import type { RouteObject } from "react-router-dom";
 import { LoginScreen, signedInScreens } from "./routeTable";
 import type { ScreenRoute } from "./routeTable";
 import { ScreenLoading } from "./ScreenLoading";
-import { SignedInLayout } from "./SignedInLayout";
+import { SignedInLayout } from "@/frame/layout/SignedInLayout";
 
 function screenElement(screen: ScreenRoute) {
   if (!screen.loadsOnFirstUse) return screen.element;

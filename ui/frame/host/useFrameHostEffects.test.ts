@@ -1,0 +1,78 @@
+import { act, renderHook } from "@testing-library/react";
+import { TRAY_REFRESH_INTERVAL_MS, useMenuTexts, useTrayCounters } from "./useFrameHostEffects";
+
+function installHost() {
+  const invoke = vi.fn<(command: string, args?: object) => Promise<unknown>>(async () => null);
+  window.__NORVA_HOST__ = { invoke, listen: vi.fn(async () => () => {}) };
+  return invoke;
+}
+
+function callsOf(invoke: ReturnType<typeof installHost>, command: string) {
+  return invoke.mock.calls.filter(([name]) => name === command).map(([, args]) => args);
+}
+
+afterEach(() => {
+  delete window.__NORVA_HOST__;
+  vi.useRealTimers();
+});
+
+describe("menu texts", () => {
+  it("sends the current language's record on first show and on every language change", () => {
+    const invoke = installHost();
+    const { rerender } = renderHook(({ language }) => useMenuTexts(language), { initialProps: { language: "da" } });
+    rerender({ language: "de" });
+    rerender({ language: "de" });
+    rerender({ language: "xx" });
+    const sent = callsOf(invoke, "set_menu_texts") as { texts: Record<string, string> }[];
+    expect(sent.map(({ texts }) => texts.file)).toEqual(["Arkiv", "Datei", "Arkiv"]);
+    expect(Object.keys(sent[1].texts)).toHaveLength(24);
+  });
+
+  it("stays quiet outside the host", () => {
+    expect(() => renderHook(() => useMenuTexts("en"))).not.toThrow();
+  });
+});
+
+describe("tray counters", () => {
+  const sources = {
+    getDailyBriefing: async () => ({ stats: { emails_waiting: 3, drafts_ready: 0 } }),
+    getMorningReadySettings: async () => ({ tools: { a: { enabled: true }, b: { enabled: false } } }),
+  };
+
+  it("sends at once, every minute, and restarts the timer when the language changes", async () => {
+    vi.useFakeTimers();
+    const invoke = installHost();
+    const { rerender, unmount } = renderHook(({ language }) => useTrayCounters(language, sources), {
+      initialProps: { language: "en" },
+    });
+    await act(async () => {});
+    expect(callsOf(invoke, "update_tray_stats")).toEqual([
+      { emailsLabel: "3 emails waiting", draftsLabel: "No drafts ready", agentsLabel: "1/2 agents active" },
+    ]);
+
+    await act(async () => vi.advanceTimersByTime(TRAY_REFRESH_INTERVAL_MS - 1000));
+    expect(callsOf(invoke, "update_tray_stats")).toHaveLength(1);
+    rerender({ language: "de" });
+    await act(async () => {});
+    expect(callsOf(invoke, "update_tray_stats")).toHaveLength(2);
+    expect(callsOf(invoke, "update_tray_stats")[1]).toMatchObject({ emailsLabel: "3 E-Mails warten" });
+
+    // The old timer is gone: nothing at the first minute's end, one update a full minute later.
+    await act(async () => vi.advanceTimersByTime(TRAY_REFRESH_INTERVAL_MS - 1000));
+    expect(callsOf(invoke, "update_tray_stats")).toHaveLength(2);
+    await act(async () => vi.advanceTimersByTime(1000));
+    expect(callsOf(invoke, "update_tray_stats")).toHaveLength(3);
+
+    unmount();
+    await act(async () => vi.advanceTimersByTime(TRAY_REFRESH_INTERVAL_MS * 2));
+    expect(callsOf(invoke, "update_tray_stats")).toHaveLength(3);
+  });
+
+  it("ignores a host that refuses the update", async () => {
+    const invoke = installHost();
+    invoke.mockRejectedValue(new Error("unknown command"));
+    renderHook(() => useTrayCounters("en", sources));
+    await act(async () => {});
+    expect(invoke).toHaveBeenCalledWith("update_tray_stats", expect.any(Object));
+  });
+});

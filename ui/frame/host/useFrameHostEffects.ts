@@ -1,0 +1,38 @@
+import { useEffect, useRef } from "react";
+import { invoke } from "./bridge";
+import { menuTextsFor } from "./menuTexts";
+import { buildTrayLabels, loadTrayCounts } from "./trayCounters";
+import type { TrayCountSources } from "./trayCounters";
+import { trayCountSources } from "./trayApi";
+
+export const TRAY_REFRESH_INTERVAL_MS = 60_000;
+
+/** Keeps the host's menus in the UI language; before sign-in the host keeps its Danish defaults. */
+export function useMenuTexts(language: string): void {
+  useEffect(() => {
+    invoke("set_menu_texts", { texts: menuTextsFor(language) }).catch(() => {});
+  }, [language]);
+}
+
+/**
+ * Sends the tray's three status lines at once, every minute, and anew (with a fresh timer) when
+ * the language changes. Overlapping updates each send their own labels; the last one wins.
+ */
+export function useTrayCounters(language: string, sources: TrayCountSources = trayCountSources): void {
+  const sourcesRef = useRef(sources);
+  useEffect(() => {
+    let active = true;
+    const texts = menuTextsFor(language);
+    const update = async () => {
+      const counts = await loadTrayCounts(sourcesRef.current);
+      if (!active) return;
+      await invoke("update_tray_stats", { ...buildTrayLabels(texts, counts) }).catch(() => {});
+    };
+    void update();
+    const timer = window.setInterval(() => void update(), TRAY_REFRESH_INTERVAL_MS);
+    return () => {
+      active = false;
+      window.clearInterval(timer);
+    };
+  }, [language]);
+}
