@@ -53,6 +53,9 @@ function goTo(path: string) {
 
 export const INBOX_SEARCH_DELAY_MS = 100;
 
+/** The inbox gives its search field this id so that "Search emails" can put the focus there. */
+export const INBOX_SEARCH_FIELD_ID = "inbox-search";
+
 export const frameCommands: readonly FrameCommand[] = [
   {
     id: "ai-morning-briefing",

@@ -3,7 +3,7 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } fr
 import { Outlet, useNavigate } from "react-router-dom";
 import { useLanguage } from "@/core/i18n";
 import { useAppMode } from "../appMode/AppModeProvider";
-import { commandForAppAction } from "../commands/frameCommands";
+import { commandForAppAction, INBOX_SEARCH_FIELD_ID } from "../commands/frameCommands";
 import type { FrameContext } from "../commands/frameCommands";
 import { handleShortcutKey, usesCommandKey } from "../commands/shortcuts";
 import { useMenuTexts, useTrayCounters } from "../host/useFrameHostEffects";
@@ -12,9 +12,6 @@ import { CommandPalette } from "../palette/CommandPalette";
 import { ConnectionLostBar } from "./ConnectionLostBar";
 import { Sidebar } from "./Sidebar";
 import { useFrameAccount } from "./useFrameAccount";
-
-/** The inbox gives its search field this id so the palette's "Search emails" can focus it. */
-export const INBOX_SEARCH_FIELD_ID = "inbox-search";
 
 export const APP_ACTION_EVENT = "app-action";
 

@@ -1,0 +1,1 @@
+export { INBOX_SEARCH_FIELD_ID } from "./frameCommands";
