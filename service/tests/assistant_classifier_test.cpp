@@ -71,7 +71,7 @@ std::vector<Case> cases() {
                    mail("Emma Clarke", "emma@clarkefinch.co.uk", "Launch plan",
                         "Hi Anna,\n\nCould we meet on Tuesday 14 March at 10:00 to go through the launch plan? "
                         "Happy to do it on Teams.\n\nKind regards,\nEmma"),
-                   {"Meeting", "To respond"}, "medium", true, "en", "meeting"});
+                   {"Customer", "Meeting", "To respond"}, "medium", true, "en", "meeting"});
   {
     auto newsletter = mail("UX Digest", "hello@uxdigest.news", "UX Digest #142: Forms that don't annoy",
                            "In this issue: three articles on form design, a case study and a new tool.\n"

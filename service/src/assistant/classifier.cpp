@@ -36,6 +36,10 @@ const std::vector<std::string_view> kMarketingTerms{
 const std::vector<std::string_view> kAlertTerms{
     "down", "nede", "not responding", "svarer ikke", "failed", "fejlede", "mislykkedes",
     "critical", "kritisk", "error", "fejl", "afvist betaling", "payment declined"};
+// An all-clear says so in its subject ("is back up") and still mentions the alert it ends
+// ("... minutes of downtime").
+const std::vector<std::string_view> kRecoveryTerms{
+    "back up", "up again", "oppe igen", "resolved", "recovered", "løst", "virker igen", "kører igen"};
 const std::vector<std::string_view> kExpiryTerms{
     "udløber", "expires", "expiring", "fornyes", "renewal", "fornyelse", "opsiges"};
 
@@ -80,7 +84,15 @@ const std::vector<std::string_view> kCustomerTerms{
     "vores projekt", "vores aftale", "jeres tilbud", "tilbud på", "pris på", "prisoverslag",
     "webshoppen", "hjemmesiden", "our website", "our site", "our shop", "our online",
     "our booking", "our order", "our project", "your quote", "a quote", "an estimate",
-    "pricing for", "the website", "the shop"};
+    "pricing for", "the website", "the shop", "vores kunder", "our customers", "bookingsiden",
+    "the booking page", "forsiden", "the home page", "lancering", "the launch", "tilbud", "ordre",
+    "bestilling", "order", "quote", "jeres faktura", "your invoice", "spørgsmål til faktura",
+    "question about invoice", "besøgende", "visitors", "administrationen", "the admin",
+    "kunderne", "customers", "booking", "åbningstider", "opening hours", "fragt", "shipping",
+    "leveringstid", "delivery time"};
+// Words of a customer asking about the invoice the user sent, not of a supplier sending one.
+const std::vector<std::string_view> kInvoiceQuestionTerms{
+    "jeres faktura", "your invoice", "spørgsmål til faktura", "question about invoice"};
 
 int spamScore(const EmailText& email, const MailFacts& facts, std::vector<std::string>& reasons) {
   int score = 0;
@@ -110,16 +122,23 @@ int spamScore(const EmailText& email, const MailFacts& facts, std::vector<std::s
   return score;
 }
 
+// A reply inherits its subject ("SV: Faktura 2025-118"), so for replies only the words the
+// sender wrote this time decide what the message is about.
+std::string freshWords(const EmailText& email, const MailFacts& facts) {
+  return hasReplyPrefix(email.subject) ? toLower(facts.own_text) : facts.lower_own;
+}
+
 bool hasInvoice(const EmailText& email, const MailFacts& facts) {
-  if (countTerms(facts.lower_own, kInvoiceTerms) == 0) return false;
+  const auto words = freshWords(email, facts);
+  if (countTerms(words, kInvoiceTerms) == 0) return false;
   const bool invoiceFile = std::any_of(email.attachment_names.begin(), email.attachment_names.end(),
                                        [](const std::string& name) {
                                          const auto lower = toLower(name);
                                          return countTerms(lower, {"faktura", "invoice", "kreditnota"}) > 0 ||
                                                 lower.find("inv-") != std::string::npos;
                                        });
-  return invoiceFile || !findAmount(facts.own_text).empty() ||
-         !findInvoiceNumber(facts.lower_own).empty() || !findDueDate(facts.own_text).empty();
+  return invoiceFile || !findAmount(facts.own_text).empty() || !findInvoiceNumber(words).empty() ||
+         !findDueDate(facts.own_text).empty();
 }
 
 bool hasMeeting(const EmailText& email, const MailFacts& facts) {
@@ -195,7 +214,7 @@ Classification classifyEmail(const EmailText& email) {
   if (facts.automated_sender && !invoice) {
     label(kLabelNotification);
     result.reasons.push_back("automated-sender");
-    if (countTerms(facts.lower_own, kAlertTerms) > 0) {
+    if (countTerms(facts.lower_own, kAlertTerms) > 0 && countTerms(facts.lower_subject, kRecoveryTerms) == 0) {
       result.reasons.push_back("alert");
       return finish("notification", 75);
     }
@@ -212,8 +231,9 @@ Classification classifyEmail(const EmailText& email) {
   const bool forInformation = countTerms(facts.lower_own, kForInformationTerms) > 0;
   const bool thanks = countTerms(facts.lower_own, kThanksTerms) > 0;
   const bool ccOnly = facts.user_in_cc && !facts.user_in_to;
-  const bool customer = !facts.internal_sender && countTerms(facts.lower_own, kCustomerTerms) > 0 &&
-                        !(invoice && facts.automated_sender);
+  const bool invoiceFromSender = invoice && countTerms(facts.lower_own, kInvoiceQuestionTerms) == 0;
+  const bool customer = !facts.internal_sender && !facts.automated_sender && !invoiceFromSender &&
+                        countTerms(facts.lower_own, kCustomerTerms) > 0;
   result.needs_response = !facts.automated_sender && !ccOnly && (question || request || meeting) &&
                           !(forInformation && !question);
 
@@ -245,18 +265,18 @@ Classification classifyEmail(const EmailText& email) {
     score += 5;
     result.reasons.push_back("customer");
   }
-  // A reply inherits its subject ("SV: Betalingen virker ikke"), so only its own words count.
-  const auto urgencyText = hasReplyPrefix(email.subject) ? toLower(facts.own_text) : facts.lower_own;
-  const auto urgency = countTerms(urgencyText, kUrgencyTerms);
+  const auto fresh = freshWords(email, facts);
+  const auto urgency = countTerms(fresh, kUrgencyTerms);
   if (urgency > 0 && (result.needs_response || !thanks)) {
     score += urgency >= 2 ? 20 : 12;
-    result.reasons.push_back("urgency:" + std::to_string(urgency));
+    result.reasons.push_back("urgency:" + std::string(firstTerm(fresh, kUrgencyTerms)) +
+                             (urgency >= 2 ? "+" + std::to_string(urgency - 1) : ""));
   }
   if (ccOnly) {
     score -= 15;
     result.reasons.push_back("cc-only");
   }
-  if (!result.needs_response && (thanks || forInformation)) {
+  if (!invoice && !result.needs_response && (thanks || forInformation)) {
     score -= 10;
     result.reasons.push_back(thanks ? "thanks" : "for-information");
   }

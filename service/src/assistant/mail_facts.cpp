@@ -49,8 +49,8 @@ std::string longestMatch(std::string_view text, const std::regex& pattern) {
 bool isGreeting(const std::string& sentence) {
   const auto lower = toLower(sentence);
   static const std::vector<std::string_view> kGreetings{
-      "hej", "hejsa", "hi", "hello", "dear", "kære", "goddag", "god morgen", "good morning",
-      "hey", "halløj", "morn", "til ", "to "};
+      "hej", "hejsa", "hi", "hello", "dear", "kære", "goddag", "god morgen", "godmorgen",
+      "good morning", "morning", "hey", "halløj", "morn", "til ", "to "};
   const auto words = std::count(lower.begin(), lower.end(), ' ') + 1;
   const bool opensWithGreeting = countTerms(lower, kGreetings) > 0 &&
                                  std::any_of(kGreetings.begin(), kGreetings.end(),
@@ -214,11 +214,24 @@ std::string findDiscount(std::string_view text) {
   return longestMatch(text, kDiscount);
 }
 
+// Questions put to the reader ("Kan I ...?", "Could you ...?") say what the sender wants better
+// than a rhetorical one ("Det burde vel være 95 kr.?").
+bool addressesReader(const std::string& sentence) {
+  static const std::vector<std::string_view> kSecondPerson{
+      "du ", "dig", "din ", "dit ", "dine", "jer ", "jer?", "jeres", "you", "your"};
+  const auto lower = toLower(sentence);
+  return countTerms(lower, kSecondPerson) > 0 || sentence.find(" I ") != std::string::npos ||
+         sentence.rfind("I ", 0) == 0;
+}
+
 std::string firstQuestion(std::string_view ownText) {
+  std::string first;
   for (const auto& sentence : splitSentences(ownText)) {
-    if (sentence.find('?') != std::string::npos) return withoutGreeting(sentence);
+    if (sentence.find('?') == std::string::npos) continue;
+    if (addressesReader(sentence)) return withoutGreeting(sentence);
+    if (first.empty()) first = withoutGreeting(sentence);
   }
-  return {};
+  return first;
 }
 
 std::string firstStatement(std::string_view ownText) {

@@ -37,6 +37,8 @@ const std::vector<Brand>& brands() {
   return kBrands;
 }
 
+const std::vector<std::string_view> kCardTerms{
+    "kortoplysninger", "kortnummer", "card details", "card number", "betalingskort"};
 const std::vector<std::string_view> kPasswordTerms{
     "adgangskode", "password", "kodeord", "log ind", "login", "sign in", "log on", "mitid"};
 const std::vector<std::string_view> kPaymentTerms{
@@ -104,6 +106,7 @@ bool imitates(std::string_view token, std::string_view label) {
 }
 
 std::string actionOf(std::string_view lowerText) {
+  if (countTerms(lowerText, kCardTerms) > 0) return "card";
   if (countTerms(lowerText, kPaymentTerms) > 0) return "payment";
   if (countTerms(lowerText, kPasswordTerms) > 0) return "password";
   if (countTerms(lowerText, kAccountTerms) > 0) return "account";

@@ -42,7 +42,9 @@ std::string phishingSentence(const EmailText& email, const MailFacts& facts, con
                              ? (words.danish ? "mailen fra " : "the mail from ") + facts.sender_name
                              : (words.danish ? "mailen udgiver sig for at være " : "the mail pretends to be ") + verdict.brand;
   std::string action;
-  if (verdict.action == "payment") {
+  if (verdict.action == "card") {
+    action = words.danish ? "oplyse dine kortoplysninger" : "enter your card details";
+  } else if (verdict.action == "payment") {
     action = words.danish ? "betale et beløb" : "make a payment";
   } else if (verdict.action == "password") {
     action = words.danish ? "logge ind med din adgangskode" : "sign in with your password";
@@ -84,7 +86,12 @@ std::string invoiceSentence(const MailFacts& facts, const Words& words) {
 
 std::string meetingSentence(const MailFacts& facts, const std::string& topic, const Words& words) {
   auto time = findMeetingTime(facts.own_text);
-  const auto about = topic.empty() ? std::string() : (words.danish ? " om " : " about ") + words.quote(topic);
+  // Calendar programs put "Invitation:" in front of the meeting's own title.
+  static const std::regex kInvitation(R"(^(?:updated |opdateret )?invitation ?: ?)");
+  std::smatch match;
+  const auto lowerTopic = toLower(topic);
+  const auto title = std::regex_search(lowerTopic, match, kInvitation) ? topic.substr(static_cast<std::size_t>(match.length(0))) : topic;
+  const auto about = title.empty() ? std::string() : (words.danish ? " om " : " about ") + words.quote(title);
   if (time.empty()) {
     return endSentence(facts.sender_name +
                        (words.danish ? " vil gerne aftale et møde" : " would like to set up a meeting") + about);
@@ -96,12 +103,16 @@ std::string meetingSentence(const MailFacts& facts, const std::string& topic, co
                      (words.danish || relative ? "" : "on ") + time + about);
 }
 
-// "UX Digest #142: Forms" from the sender "UX Digest" reads "#142: Forms".
+// "UX Digest #142: Forms" from the sender "UX Digest" reads "Forms": the sender is named anyway,
+// and the issue number says nothing.
 std::string withoutSenderName(const std::string& topic, const std::string& sender) {
   if (sender.empty() || toLower(topic).rfind(toLower(sender), 0) != 0) return topic;
-  auto rest = trim(std::string_view(topic).substr(sender.size()));
-  while (!rest.empty() && (rest[0] == ':' || rest[0] == '-' || rest[0] == '|')) rest = trim(rest.substr(1));
-  return rest.empty() ? topic : rest;
+  static const std::regex kIssue(R"(^(?:\s|[-|:]|–)*(?:(?:#|nr\.? ?|no\.? ?|issue ?|udgave ?)\d+(?:\s|[-|:]|–)*)?)");
+  const auto rest = toLower(topic).substr(sender.size());
+  std::smatch match;
+  const auto skip = std::regex_search(rest, match, kIssue) ? static_cast<std::size_t>(match.length(0)) : 0;
+  auto cleaned = trim(std::string_view(topic).substr(sender.size() + skip));
+  return cleaned.empty() ? topic : cleaned;
 }
 
 std::string lowerFirstLetter(std::string text) {
