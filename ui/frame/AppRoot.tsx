@@ -5,6 +5,7 @@ import { AppModeProvider } from "@/frame/appMode/AppModeProvider";
 import { RootErrorBoundary } from "@/frame/errors/RootErrorBoundary";
 import { HostNavigation } from "@/frame/HostNavigation";
 import { StartScreen } from "@/frame/StartScreen";
+import { themeAtLoad } from "@/frame/themeAtLoad";
 import { ToastService } from "@/frame/toast/ToastService";
 
 /**
@@ -17,7 +18,8 @@ export function AppRoot() {
     <RootErrorBoundary>
       <BrowserRouter>
         <HostNavigation />
-        <ThemeProvider defaultTheme="system" syncWithService>
+        {/* Starting from the theme applied at load keeps the root from flipping while the provider reads it again. */}
+        <ThemeProvider defaultTheme={themeAtLoad() ?? "system"} syncWithService>
           <LanguageProvider defaultLanguage={languageFromSystem(systemLocale())} syncWithService>
             <AppModeProvider>
               <ToastService>

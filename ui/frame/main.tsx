@@ -4,21 +4,25 @@ import "@/assets/styles.css";
 import { AppRoot } from "@/frame/AppRoot";
 import { setUpApiClient } from "@/frame/apiClientSetup";
 import { renderErrorPage } from "@/frame/errors/renderErrorPage";
+import { applyThemeAtLoad } from "@/frame/themeAtLoad";
 
 const rootElement = document.getElementById("root");
 if (!rootElement) throw new Error("Root element not found");
 
-setUpApiClient();
-
-try {
-  createRoot(rootElement, {
-    // Only reached when the root error boundary itself could not render.
-    onUncaughtError: (error) => renderErrorPage(rootElement, error),
-  }).render(
-    <StrictMode>
-      <AppRoot />
-    </StrictMode>,
-  );
-} catch (error) {
-  renderErrorPage(rootElement, error);
+function renderApp(container: HTMLElement) {
+  try {
+    createRoot(container, {
+      // Only reached when the root error boundary itself could not render.
+      onUncaughtError: (error) => renderErrorPage(container, error),
+    }).render(
+      <StrictMode>
+        <AppRoot />
+      </StrictMode>,
+    );
+  } catch (error) {
+    renderErrorPage(container, error);
+  }
 }
+
+setUpApiClient();
+void applyThemeAtLoad().finally(() => renderApp(rootElement));

@@ -1,4 +1,5 @@
 import { act, render, screen } from "@testing-library/react";
+import { applyThemeAtLoad } from "@/frame/themeAtLoad";
 import { SplashScreen } from "./SplashScreen";
 
 beforeEach(() => {
@@ -25,10 +26,11 @@ describe("SplashScreen", () => {
     expect(screen.getByTestId("splash")).toHaveAttribute("data-theme", "dark");
   });
 
-  it("is dark from a stored dark theme", async () => {
+  it("stays dark for a stored dark theme even while the root flips", async () => {
     localStorage.setItem("kavio_theme", "dark");
+    await applyThemeAtLoad();
     render(<SplashScreen onComplete={() => {}} />);
-    await act(async () => {});
+    await act(async () => document.documentElement.classList.remove("dark"));
     expect(screen.getByTestId("splash")).toHaveAttribute("data-theme", "dark");
   });
 });

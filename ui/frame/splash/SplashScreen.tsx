@@ -70,8 +70,10 @@ export function SplashScreen({ onComplete }: SplashScreenProps) {
         <div className="relative">
           <div
             aria-hidden
-            className={`absolute -inset-6 rounded-full blur-2xl ${
-              isDark ? "bg-accent-500/35" : "bg-accent-400/25"
+            className={`absolute -inset-12 rounded-full ${
+              isDark
+                ? "bg-[radial-gradient(circle,rgba(99,102,241,0.45),transparent_65%)]"
+                : "bg-[radial-gradient(circle,rgba(129,140,248,0.35),transparent_65%)]"
             }`}
           />
           <ProductMark className="relative size-20 drop-shadow-[0_10px_24px_rgba(79,70,229,0.35)]" />
@@ -109,7 +111,9 @@ function Particle({ particle, isDark }: { particle: SplashParticle; isDark: bool
   return (
     <span
       className={`norva-splash-particle absolute rounded-full ${
-        isDark ? "bg-accent-300" : "bg-accent-400"
+        isDark
+          ? "bg-accent-300 shadow-[0_0_8px_rgba(165,180,252,0.8)]"
+          : "bg-accent-400 shadow-[0_0_6px_rgba(129,140,248,0.6)]"
       }`}
       style={style}
     />

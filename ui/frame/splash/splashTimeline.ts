@@ -20,11 +20,11 @@ export function createParticles(random: () => number = Math.random): SplashParti
   return Array.from({ length: SPLASH_PARTICLE_COUNT }, () => ({
     leftPercent: 4 + random() * 92,
     topPercent: 20 + random() * 75,
-    sizePx: 2 + random() * 4,
+    sizePx: 3 + random() * 5,
     // Negative delays start each particle part-way through its drift, so none pop in together.
     delaySeconds: -random() * 6,
     durationSeconds: 4 + random() * 5,
     driftPx: (random() - 0.5) * 40,
-    opacity: 0.35 + random() * 0.45,
+    opacity: 0.45 + random() * 0.45,
   }));
 }
