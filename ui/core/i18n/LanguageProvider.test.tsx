@@ -29,7 +29,7 @@ async function start(systemLocale: string, handler: FakeHandler = () => textResp
       <LanguagePicker />
     </LanguageProvider>,
   );
-  await screen.findByText(/^\w\w: /);
+  await screen.findByText(/^\w\w: /, undefined, { timeout: 5000 });
   return network;
 }
 

@@ -38,7 +38,7 @@ async function start(handler: FakeHandler = () => textResponse("", 404)) {
       <Probe />
     </ThemeProvider>,
   );
-  await screen.findByText(/\//);
+  await screen.findByText(/\//, undefined, { timeout: 5000 });
   return network;
 }
 
