@@ -78,6 +78,7 @@ std::optional<QString> DesktopShell::installMenu(const MenuTexts& texts)
         return QStringLiteral("the main window does not exist");
     // setMenuBar deletes the previous bar together with its actions.
     window->setMenuBar(buildMenuBar(texts, [this](const QString& id) { handleChoice(id); }, m_standardActions));
+    recordState();
     return std::nullopt;
 }
 
@@ -91,6 +92,7 @@ std::optional<QString> DesktopShell::installTrayMenu(const MenuTexts& texts)
     m_trayState.replaceHandles(tray.statusLines);
     if (previous)
         previous->deleteLater();
+    recordState();
     return std::nullopt;
 }
 
@@ -98,6 +100,7 @@ void DesktopShell::updateTrayStats(const QString& emailsLabel, const QString& dr
                                    const QString& agentsLabel)
 {
     m_trayState.updateCounters(emailsLabel, draftsLabel, agentsLabel);
+    recordState();
 }
 
 void DesktopShell::handleChoice(const QString& entryId)
@@ -110,6 +113,12 @@ void DesktopShell::handleChoice(const QString& entryId)
         m_host.emitTo(window->label(), choice->event, choice->payload);
     if (choice->showAndFocus)
         window->showAndFocus();
+}
+
+void DesktopShell::recordState() const
+{
+    HostWindow* window = m_host.mainWindow();
+    m_stateLog.record(window ? window->menuBar() : nullptr, m_trayMenu, m_trayIcon->isVisible());
 }
 
 void DesktopShell::quit()

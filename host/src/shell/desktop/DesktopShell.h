@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MenuStateLog.h"
 #include "StandardActions.h"
 #include "shell/MenuTexts.h"
 #include "shell/TrayState.h"
@@ -41,9 +42,11 @@ public:
 private:
     explicit DesktopShell(HostRuntime& host);
     void createTrayIcon();
+    void recordState() const;
 
     HostRuntime& m_host;
     StandardActions m_standardActions;
+    MenuStateLog m_stateLog = MenuStateLog::fromEnvironment();
     TrayState m_trayState;
     QSystemTrayIcon* m_trayIcon = nullptr;
     QPointer<QMenu> m_trayMenu;

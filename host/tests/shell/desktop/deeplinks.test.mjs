@@ -1,0 +1,92 @@
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { after, before, describe, test } from "node:test";
+
+import { pressKeys, sleep, startHost, waitFor, windowByTitle } from "./harness.mjs";
+
+const callback = "norva://oauth-callback/microsoft?status=ok&token=secret";
+const deepLinks = (events) => events.filter((event) => event.name === "deep-link").map((event) => event.payload);
+const fullLog = (host) => host.stdout + readFileSync(host.logFile, "utf8");
+
+describe("second start and deep links", () => {
+  let host;
+  let mainWindow;
+
+  before(async () => {
+    host = await startHost();
+    mainWindow = await windowByTitle("Norva AI");
+  });
+  after(() => host?.stop());
+
+  test("a second start without arguments focuses the running window and ends with 0", async () => {
+    await pressKeys(mainWindow, "ctrl+w");
+    await waitFor(async () => !(await host.windowVisible()), { what: "the main window to hide" });
+
+    const second = await host.startAgain([]);
+    assert.equal(second.code, 0);
+    await waitFor(() => host.windowVisible(), { what: "the main window to show" });
+    assert.equal(await host.invoke("plugin:window|is_focused"), true);
+    await waitFor(() => fullLog(host).includes("Single-instance invocation without deep link (args=1)"), {
+      what: "the hand-over log line",
+    });
+    assert.deepEqual(await host.invoke("plugin:window|get_all_windows"), ["main"]);
+  });
+
+  test("an OAuth callback reaches the page twice in full while the log keeps only its path", async () => {
+    await host.recordEvents();
+    const second = await host.startAgain([callback]);
+    assert.equal(second.code, 0);
+    await waitFor(async () => deepLinks(await host.events()).length === 2, { what: "two deep-link events" });
+    await sleep(300);
+    assert.deepEqual(deepLinks(await host.events()), [callback, callback]);
+    assert.deepEqual(await host.invoke("plugin:deep-link|get_current"), [callback]);
+
+    const log = fullLog(host);
+    assert.match(log, /Single-instance deep link argv: norva:\/\/oauth-callback\/microsoft\n/);
+    assert.match(log, /Forwarding deep link URL: norva:\/\/oauth-callback\/microsoft\n/);
+    assert.match(log, /Received deep link event \(\d+ bytes\)/);
+    for (const secret of ["token", "secret", "status=ok"]) assert.ok(!log.includes(secret), `the log holds "${secret}"`);
+    assert.ok(!second.output.includes("secret"));
+  });
+
+  test("an upper-case scheme is forwarded once, through the announcement only", async () => {
+    await host.recordEvents();
+    const upper = "NORVA://oauth-callback/google?status=ok";
+    assert.equal((await host.startAgain([upper])).code, 0);
+    await waitFor(async () => deepLinks(await host.events()).length >= 1, { what: "a deep-link event" });
+    await sleep(500);
+    assert.deepEqual(deepLinks(await host.events()), [upper]);
+  });
+
+  test("an argument containing | arrives split: only its first part is forwarded, once", async () => {
+    await host.recordEvents();
+    assert.equal((await host.startAgain(["norva://oauth-callback/x?a=1|b=2"])).code, 0);
+    await waitFor(async () => deepLinks(await host.events()).length >= 1, { what: "a deep-link event" });
+    await sleep(500);
+    assert.deepEqual(deepLinks(await host.events()), ["norva://oauth-callback/x?a=1"]);
+  });
+
+  test("arguments that are no norva address only bring the window forward", async () => {
+    await host.recordEvents();
+    assert.equal((await host.startAgain(["--flag", "https://norva.ai/x"])).code, 0);
+    await waitFor(() => fullLog(host).includes("(args=3)"), { what: "the hand-over log line" });
+    assert.deepEqual(deepLinks(await host.events()), []);
+  });
+});
+
+describe("a start caused by a deep link", () => {
+  let host;
+
+  before(async () => {
+    host = await startHost({ args: [callback] });
+  });
+  after(() => host?.stop());
+
+  test("opens the window normally and records the link without delivering it", async () => {
+    await windowByTitle("Norva AI");
+    assert.equal(await host.windowVisible(), true);
+    assert.deepEqual(await host.invoke("plugin:deep-link|get_current"), [callback]);
+    assert.ok(!host.stdout.includes("Forwarding deep link URL"));
+    assert.ok(!host.stdout.includes("secret"));
+  });
+});

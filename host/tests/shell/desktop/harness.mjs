@@ -1,0 +1,273 @@
+// Runs the real desktop program under the test display (scripts/with-display.sh) with its own
+// HOME, XDG folders and application id, and drives its page over the remote-debugging port.
+import { execFile, spawn } from "node:child_process";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { promisify } from "node:util";
+
+const run = promisify(execFile);
+export const repositoryRoot = resolve(import.meta.dirname, "../../../..");
+export const hostBinary = process.env.NORVA_BIN ?? join(repositoryRoot, "build/bin/norva");
+
+export const sleep = (milliseconds) => new Promise((done) => setTimeout(done, milliseconds));
+
+export async function waitFor(check, { timeout = 15000, interval = 100, what = "condition" } = {}) {
+  const deadline = Date.now() + timeout;
+  let last;
+  while (Date.now() < deadline) {
+    try {
+      last = await check();
+      if (last) return last;
+    } catch (error) {
+      last = error;
+    }
+    await sleep(interval);
+  }
+  throw new Error(`timed out waiting for ${what} (last: ${last instanceof Error ? last.message : JSON.stringify(last)})`);
+}
+
+async function freePort() {
+  const server = createServer();
+  await new Promise((done) => server.listen(0, "127.0.0.1", done));
+  const { port } = server.address();
+  await new Promise((done) => server.close(done));
+  return port;
+}
+
+// A fresh user: every folder the program writes to lives under one temp directory.
+export function isolatedEnvironment(root, applicationId = newApplicationId()) {
+  const folders = {
+    HOME: join(root, "home"),
+    XDG_CONFIG_HOME: join(root, "config"),
+    XDG_DATA_HOME: join(root, "data"),
+    XDG_CACHE_HOME: join(root, "cache"),
+    XDG_RUNTIME_DIR: join(root, "runtime"),
+  };
+  for (const folder of Object.values(folders)) mkdirSync(folder, { recursive: true, mode: 0o700 });
+  return {
+    ...process.env,
+    ...folders,
+    XDG_DATA_DIRS: "/usr/share",
+    XDG_CONFIG_DIRS: "/etc/xdg",
+    NORVA_APP_ID: applicationId,
+    NORVA_API_BASE: "http://127.0.0.1:9/api",
+    NORVA_MENU_STATE_LOG: join(root, "menu-state.jsonl"),
+    NORVA_SHELL_OPEN_LOG: join(root, "shell-open.log"),
+    QTWEBENGINE_CHROMIUM_FLAGS: "--no-sandbox --disable-gpu",
+    QT_QPA_PLATFORM: "xcb",
+  };
+}
+
+class PageConnection {
+  #socket;
+  #nextId = 1;
+  #pending = new Map();
+
+  static async open(port, isWanted = (target) => target.url.startsWith("norva-app://")) {
+    const target = await waitFor(
+      async () => {
+        const response = await fetch(`http://127.0.0.1:${port}/json/list`);
+        const targets = await response.json();
+        return targets.find((entry) => entry.type === "page" && isWanted(entry));
+      },
+      { what: "the page on the debugging port" },
+    );
+    const connection = new PageConnection();
+    connection.#socket = new WebSocket(target.webSocketDebuggerUrl);
+    await new Promise((done, fail) => {
+      connection.#socket.addEventListener("open", done, { once: true });
+      connection.#socket.addEventListener("error", fail, { once: true });
+    });
+    connection.#socket.addEventListener("message", (message) => {
+      const data = JSON.parse(message.data);
+      const pending = connection.#pending.get(data.id);
+      if (!pending) return;
+      connection.#pending.delete(data.id);
+      data.error ? pending.fail(new Error(data.error.message)) : pending.done(data.result);
+    });
+    return connection;
+  }
+
+  send(method, params = {}) {
+    const id = this.#nextId++;
+    this.#socket.send(JSON.stringify({ id, method, params }));
+    return new Promise((done, fail) => this.#pending.set(id, { done, fail }));
+  }
+
+  // Evaluates an expression (awaiting a promise) in the page; a rejection becomes a thrown Error
+  // whose message is the page's error text.
+  async evaluate(expression) {
+    const { result, exceptionDetails } = await this.send("Runtime.evaluate", {
+      expression,
+      awaitPromise: true,
+      returnByValue: true,
+    });
+    if (exceptionDetails) {
+      const text = exceptionDetails.exception?.value ?? exceptionDetails.exception?.description ?? exceptionDetails.text;
+      throw new Error(String(text));
+    }
+    return result.value;
+  }
+
+  close() {
+    this.#socket.close();
+  }
+}
+
+const newApplicationId = () => `test.norva.shell${process.pid}x${Math.random().toString(36).slice(2, 8)}`;
+
+export const eventNames = ["navigate-to", "app-action", "deep-link", "deep-link://new-url"];
+
+export async function startHost({ args = [], applicationId, binary = hostBinary, environment: shared, environmentOverrides = {} } = {}) {
+  if (!existsSync(binary)) throw new Error(`${binary} is missing: build the host first`);
+  // A host started with another host's environment is the same user starting the program again.
+  const root = shared ? undefined : mkdtempSync(join(tmpdir(), "norva-shell-"));
+  const environment = { ...(shared ?? isolatedEnvironment(root, applicationId)), ...environmentOverrides };
+  const port = await freePort();
+  const child = spawn(binary, args, {
+    env: { ...environment, QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}` },
+    cwd: environment.HOME,
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  const host = {
+    root,
+    environment,
+    child,
+    stdout: "",
+    stderr: "",
+    exit: new Promise((done) => child.on("exit", (code, signal) => done({ code, signal }))),
+    logFile: join(environment.XDG_DATA_HOME, environment.NORVA_APP_ID, "logs", "Norva AI.log"),
+  };
+  child.stdout.on("data", (chunk) => (host.stdout += chunk));
+  child.stderr.on("data", (chunk) => (host.stderr += chunk));
+
+  host.page = await PageConnection.open(port);
+  // Another page of the program (a terms window), chosen by its debugging target.
+  host.openPage = (isWanted) => PageConnection.open(port, isWanted);
+  await waitFor(() => host.page.evaluate("typeof window.__NORVA_HOST__?.invoke === 'function'"), {
+    what: "the host bridge in the page",
+  });
+
+  host.invoke = (command, argumentRecord) =>
+    host.page.evaluate(`window.__NORVA_HOST__.invoke(${JSON.stringify(command)}, ${JSON.stringify(argumentRecord ?? {})})`);
+
+  // Collects every host event the page receives from now on (listeners are added once).
+  host.recordEvents = () =>
+    host.page.evaluate(`(async () => {
+      window.__shellEvents = [];
+      if (!window.__shellListening) {
+        window.__shellListening = true;
+        for (const name of ${JSON.stringify(eventNames)})
+          await window.__NORVA_HOST__.listen(name, (payload) => window.__shellEvents.push({ name, payload }));
+      }
+      return true;
+    })()`);
+  host.events = () => host.page.evaluate("window.__shellEvents ?? []");
+
+  host.menuStates = () => {
+    const path = environment.NORVA_MENU_STATE_LOG;
+    if (!existsSync(path)) return [];
+    return readFileSync(path, "utf8").trim().split("\n").map((line) => JSON.parse(line));
+  };
+  host.menuState = () => host.menuStates().at(-1);
+
+  // Another start of the same program by the same user: answers its exit code and output.
+  host.startAgain = (againArgs = []) =>
+    new Promise((done) => {
+      const second = spawn(hostBinary, againArgs, { env: environment, cwd: environment.HOME, stdio: ["ignore", "pipe", "pipe"] });
+      let output = "";
+      second.stdout.on("data", (chunk) => (output += chunk));
+      second.stderr.on("data", (chunk) => (output += chunk));
+      second.on("exit", (code) => done({ code, output }));
+    });
+
+  host.windowVisible = () => host.invoke("plugin:window|is_visible");
+
+  host.stop = async () => {
+    host.page?.close();
+    if (child.exitCode === null && child.signalCode === null) {
+      child.kill("SIGTERM");
+      await Promise.race([host.exit, sleep(5000)]);
+      if (child.exitCode === null) child.kill("SIGKILL");
+    }
+    if (root) rmSync(root, { recursive: true, force: true });
+  };
+  return host;
+}
+
+export async function xdotool(...args) {
+  const { stdout } = await run("xdotool", args.map(String));
+  return stdout.trim();
+}
+
+// The visible top-level X window with this exact title.
+export async function windowByTitle(title) {
+  return waitFor(
+    async () => (await xdotool("search", "--onlyvisible", "--name", `^${title}$`)).split("\n").filter(Boolean)[0],
+    { what: `a window titled ${title}` },
+  );
+}
+
+// Gives the window the keyboard focus (no window manager runs on the test display) and types.
+export async function pressKeys(windowId, ...keys) {
+  await xdotool("windowfocus", "--sync", windowId);
+  for (const key of keys) await xdotool("key", "--clearmodifiers", key);
+}
+
+export async function screenshot(path) {
+  await run("import", ["-window", "root", path]);
+}
+
+// The tray icon is the only icon in the test display's tray (trayer, aligned right).
+export async function clickTrayIcon(button = 1) {
+  const panel = await windowByTitle("panel");
+  const geometry = await xdotool("getwindowgeometry", panel);
+  const [, x, y] = geometry.match(/Position: (\d+),(\d+)/);
+  const [, width, height] = geometry.match(/Geometry: (\d+)x(\d+)/);
+  await xdotool("mousemove", Number(x) + Number(width) - Number(height) / 2, Number(y) + Number(height) / 2);
+  await xdotool("click", button);
+  await sleep(400);
+}
+
+// Chooses a tray menu row by keyboard: the status lines are disabled, so the first Down
+// lands on "Open", the second on the inbox entry, and so on.
+export async function chooseTrayRow(enabledRowIndex, button = 1) {
+  await clickTrayIcon(button);
+  for (let step = 0; step <= enabledRowIndex; step += 1) await xdotool("key", "Down");
+  await xdotool("key", "Return");
+}
+
+export const trayRows = { open: 0, inbox: 1, tasks: 2, agents: 3, settings: 4, quit: 5 };
+
+// Menu texts exactly as the UI sends them for English.
+export const englishMenuTexts = {
+  settings: "Settings…",
+  aiSettings: "AI Settings…",
+  file: "File",
+  newDraft: "New Draft",
+  edit: "Edit",
+  view: "View",
+  dashboard: "Dashboard",
+  inbox: "Inbox",
+  tasks: "Tasks",
+  calendar: "Calendar",
+  deals: "Deals",
+  aiControl: "AI Control Center",
+  knowledge: "Knowledge",
+  toggleSidebar: "Show/Hide Sidebar",
+  search: "Search…",
+  window: "Window",
+  help: "Help",
+  openApp: "Open Norva",
+  noEmails: "No emails waiting",
+  noDrafts: "No drafts ready",
+  agentsLoading: "Agents: loading…",
+  emailsWaitingTpl: "{count} emails waiting",
+  draftsReadyTpl: "{count} drafts ready",
+  agentsActiveTpl: "{active}/{total} agents active",
+};
+
+export const trayLines = (state) => state.tray.slice(0, 3).map((row) => [row.text, row.enabled]);
+export const menuTitled = (state, title) => state.menuBar.find((menu) => menu.title === title);
