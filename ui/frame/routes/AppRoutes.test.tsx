@@ -47,7 +47,7 @@ describe("route guards", () => {
     });
 
     it.each([
-      ["/inbox/42", "Inbox"],
+      ["/customers/42", "Customers"],
       ["/deals?id=17", "Deals"],
       ["/agents/3/jobs/9", "Research job"],
       ["/tone-profiles/7", "Tone profile"],

@@ -1,5 +1,6 @@
 import { lazy } from "react";
 import type { ComponentType, ReactElement } from "react";
+import { InboxScreen } from "@/features/mail";
 import { PlaceholderScreen } from "./PlaceholderScreen";
 
 /** One address of the signed-in UI; `path` is relative to "/". */
@@ -38,8 +39,8 @@ export const LoginScreen: ComponentType<LoginScreenProps> = LoginPlaceholder;
 export const signedInScreens: readonly ScreenRoute[] = [
   placeholder("dashboard", "Dashboard"),
   placeholder("dashboard/daily-overview", "Daily overview"),
-  placeholder("inbox", "Inbox"),
-  placeholder("inbox/:id", "Inbox"),
+  { path: "inbox", element: <InboxScreen /> },
+  { path: "inbox/:id", element: <InboxScreen /> },
   placeholder("tasks", "Tasks"),
   placeholder("deals", "Deals"),
   placeholder("customers", "Customers"),

@@ -1,11 +1,10 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import type { KeyboardEvent } from "react";
 import { Clock, LoaderCircle, Search, Sparkles, X } from "lucide-react";
+import { INBOX_SEARCH_FIELD_ID } from "@/frame/commands";
 import { filterTexts, type InboxTextSet } from "../texts";
 import { searchCommandForEnter, searchEntries, type SearchCommand, type SearchEntry } from "./searchModel";
 
-/** The id the command palette's "Search emails" focuses. */
-export const INBOX_SEARCH_FIELD_ID = "inbox-search";
 
 interface SmartSearchBarProps {
   value: string;

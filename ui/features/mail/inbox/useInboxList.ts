@@ -30,7 +30,11 @@ export interface InboxListPage {
   hasMore: boolean;
   /** Identifies what the page was loaded for; a refresh keeps it, a new search or filter changes it. */
   listKey: string;
+  /** New for every first page that arrives; kept by appended pages and local changes. */
+  loadId: number;
 }
+
+let lastLoadId = 0;
 
 async function loadPage(request: InboxListRequest, page: number, listKey: string, signal?: AbortSignal): Promise<InboxListPage> {
   const { filters, folder } = request;
@@ -59,6 +63,7 @@ async function loadPage(request: InboxListRequest, page: number, listKey: string
     page,
     hasMore: pageHasMore(serviceRows.length),
     listKey,
+    loadId: ++lastLoadId,
   };
 }
 

@@ -23,6 +23,13 @@ export interface InboxSearch {
   runMailboxSearch: (text: string, filters: InboxFilters, folder: MailFolder | null) => Promise<void>;
   /** Drops both results; an answer still on its way is dropped as well. */
   clearResults: () => void;
+  /** Changes a result row in place; `null` removes it. */
+  updateResult: (id: string, change: ((email: Email) => Email) | null) => void;
+}
+
+function changed(results: Email[] | null, id: string, change: ((email: Email) => Email) | null): Email[] | null {
+  if (!results) return results;
+  return change ? results.map((row) => (row.id === id ? change(row) : row)) : results.filter((row) => row.id !== id);
 }
 
 /** The two explicit searches of the inbox: AI search and mailbox search. */
@@ -101,5 +108,19 @@ export function useInboxSearch(callbacks: InboxSearchCallbacks): InboxSearch {
     setMailboxResults(null);
   }, []);
 
-  return { smartResults, mailboxResults, searching, recentSearches, runAiSearch, runMailboxSearch, clearResults };
+  const updateResult = useCallback((id: string, change: ((email: Email) => Email) | null) => {
+    setSmartResults((results) => changed(results, id, change));
+    setMailboxResults((results) => changed(results, id, change));
+  }, []);
+
+  return {
+    smartResults,
+    mailboxResults,
+    searching,
+    recentSearches,
+    runAiSearch,
+    runMailboxSearch,
+    clearResults,
+    updateResult,
+  };
 }
