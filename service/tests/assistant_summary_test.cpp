@@ -23,7 +23,8 @@ TEST(AssistantLanguage, DetectsDanishAndEnglish) {
       // Danish letters tip a text without function words.
       {"Møde på kontoret, fredag", "da"},
       // An English mail quoting a Danish name and place stays English.
-      {"Hi, we loved the photos from Nørrebro Vinbar and would like to use them on our website.", "en"},
+      {"Hi, we loved the photos from Nørrebro Vinbar and would like to use them on our website.",
+       "en"},
       {"", "da"},
   };
   for (const auto& testCase : cases) {
@@ -55,26 +56,32 @@ TEST(AssistantSummary, IsOneSentenceCarryingTheKeyFactsInTheMailLanguage) {
        {"Regnskabsstuen", "har sendt faktura", "2025-031", "3.125,00 kr.", "20. april 2025"}},
       {"English invoice picks the total line",
        mail("Stockframe Billing <billing@stockframe.io>", "Your Stockframe invoice INV-4471",
-            "Invoice INV-4471\nTeam plan, 5 seats: €45.00\nVAT: €11.25\nTotal: €56.25\nDue date: 30 April 2025"),
+            "Invoice INV-4471\nTeam plan, 5 seats: €45.00\nVAT: €11.25\nTotal: €56.25\nDue date: "
+            "30 April 2025"),
        {"Stockframe Billing sent invoice INV-4471", "€56.25", "due 30 April 2025"}},
       {"meeting: the proposed time",
        mail("Peter Friis <peter@fjordhuset-camping.dk>", "Gennemgang af bookingsiden",
-            "Hej Anna\n\nKan vi mødes torsdag d. 14. marts kl. 13.30 og gå bookingsiden igennem?\n\nPeter"),
-       {"Peter Friis foreslår et møde", "torsdag d. 14. marts kl. 13.30", "Gennemgang af bookingsiden"}},
+            "Hej Anna\n\nKan vi mødes torsdag d. 14. marts kl. 13.30 og gå bookingsiden "
+            "igennem?\n\nPeter"),
+       {"Peter Friis foreslår et møde", "torsdag d. 14. marts kl. 13.30",
+        "Gennemgang af bookingsiden"}},
       {"question: the question itself, without the greeting",
        mail("Sarah O'Neill <sarah@greenleafarchitects.ie>", "Project photos",
             "Hi Anna, could the gallery show the new photos in a larger size?\n\nThanks, Sarah"),
-       {"Sarah O'Neill asks about “Project photos”: Could the gallery show the new photos in a larger size?"}},
+       {"Sarah O'Neill asks about “Project photos”: Could the gallery show the new photos in a "
+        "larger size?"}},
       {"marketing: the offer",
-       mail("Printbyen <kampagne@printbyen.dk>", "Nye visitkort til foråret",
-            "Spar 30 % på visitkort hele ugen. Bestil nu.\n\nAfmeld nyhedsbreve fra Printbyen her."),
+       mail(
+           "Printbyen <kampagne@printbyen.dk>", "Nye visitkort til foråret",
+           "Spar 30 % på visitkort hele ugen. Bestil nu.\n\nAfmeld nyhedsbreve fra Printbyen her."),
        {"Printbyen tilbyder 30 % rabat", "Nye visitkort til foråret"}},
   };
   for (const auto& testCase : cases) {
     SCOPED_TRACE(testCase.name);
     const auto result = classifyEmail(testCase.email);
     for (const auto& part : testCase.mustContain) {
-      EXPECT_NE(result.summary.find(part), std::string::npos) << result.summary << " lacks " << part;
+      EXPECT_NE(result.summary.find(part), std::string::npos)
+          << result.summary << " lacks " << part;
     }
     EXPECT_EQ(result.summary.find('\n'), std::string::npos) << result.summary;
   }
@@ -95,9 +102,10 @@ TEST(AssistantSummary, PhishingNamesTheBrandAndWhereTheLinkGoes) {
       "<p>Din pakke kan ikke leveres, før fragtgebyret på 19,00 kr. er betalt.</p>"
       "<p><a href=\"https://postnord-levering.net/betal\">Betal gebyret her</a></p>";
   const auto result = classifyEmail(email);
-  EXPECT_EQ(result.summary,
-            "Mistænkt phishing: mailen udgiver sig for at være PostNord og beder dig betale et beløb "
-            "via et link til postnord-levering.net.");
+  EXPECT_EQ(
+      result.summary,
+      "Mistænkt phishing: mailen udgiver sig for at være PostNord og beder dig betale et beløb "
+      "via et link til postnord-levering.net.");
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ using std::chrono::hours;
 constexpr const char* kUser = "anna@nordlys-studio.dk";
 const auto kStart = std::chrono::system_clock::time_point{} + hours(24 * 20000);
 
-ThreadMessage message(std::string id, std::string subject, std::string from, std::vector<std::string> to,
-                      int hour, std::string inReplyTo = "") {
+ThreadMessage message(std::string id, std::string subject, std::string from,
+                      std::vector<std::string> to, int hour, std::string inReplyTo = "") {
   ThreadMessage item;
   item.id = id;
   item.message_id = "<" + id + "@mail>";
@@ -53,7 +53,8 @@ TEST(AssistantThreads, GroupsConversationsByReplyChainSubjectAndPeople) {
   };
   const std::vector<Case> cases{
       {"reply chain by In-Reply-To, even with a changed subject",
-       {message("q", "Påskemenu", lene, {kUser}, 0), message("a", "SV: Påskemenu", kUser, {lene}, 2, "q"),
+       {message("q", "Påskemenu", lene, {kUser}, 0),
+        message("a", "SV: Påskemenu", kUser, {lene}, 2, "q"),
         message("f", "Nyt spørgsmål", lene, {kUser}, 5, "a")},
        {{0, 1, 2}}},
       {"Danish and English prefixes without headers",
@@ -67,7 +68,8 @@ TEST(AssistantThreads, GroupsConversationsByReplyChainSubjectAndPeople) {
        {{0, 1, 2, 3, 4, 5, 6}}},
       {"same subject, different people stay apart",
        {message("1", "Tilbud", lene, {kUser}, 0), message("2", "Tilbud", james, {kUser}, 1),
-        message("3", "SV: Tilbud", kUser, {lene}, 2), message("4", "Re: Tilbud", kUser, {james}, 3)},
+        message("3", "SV: Tilbud", kUser, {lene}, 2),
+        message("4", "Re: Tilbud", kUser, {james}, 3)},
        {{0, 2}, {1, 3}}},
       {"a repeated subject without a prefix is no conversation",
        {message("1", "Ugens nyheder", "nyt@designbrevet.dk", {kUser}, 0),
@@ -78,13 +80,16 @@ TEST(AssistantThreads, GroupsConversationsByReplyChainSubjectAndPeople) {
         message("2", "Fwd: Faktura 2025-118", kUser, {"mette@nordlys-studio.dk"}, 1)},
        {{0}, {1}}},
       {"a reply arriving before its parent in the input",
-       {message("a", "Re: Launch", kUser, {james}, 3, "q"), message("q", "Launch", james, {kUser}, 1)},
+       {message("a", "Re: Launch", kUser, {james}, 3, "q"),
+        message("q", "Launch", james, {kUser}, 1)},
        {{0, 1}}},
       {"an unknown In-Reply-To falls back to the subject",
-       {message("1", "Logo", lene, {kUser}, 0), message("2", "SV: Logo", kUser, {lene}, 1, "elsewhere")},
+       {message("1", "Logo", lene, {kUser}, 0),
+        message("2", "SV: Logo", kUser, {lene}, 1, "elsewhere")},
        {{0, 1}}},
       {"a bare prefix has no subject to match",
-       {message("1", "Re:", lene, {kUser}, 0), message("2", "Re:", lene, {kUser}, 1)}, {{0}, {1}}},
+       {message("1", "Re:", lene, {kUser}, 0), message("2", "Re:", lene, {kUser}, 1)},
+       {{0}, {1}}},
   };
   for (const auto& testCase : cases) {
     SCOPED_TRACE(testCase.name);

@@ -25,12 +25,14 @@ EmailText textOf(const DemoMessage& message) {
   email.subject = message.subject;
   email.from_name = message.from.name;
   email.from_email = message.from.email;
-  for (const auto& address : message.to) email.to.push_back(address.name + " <" + address.email + ">");
+  for (const auto& address : message.to)
+    email.to.push_back(address.name + " <" + address.email + ">");
   for (const auto& address : message.cc) email.cc.push_back(address.email);
   email.body_text = message.body_text;
   email.body_html = message.body_html;
   email.headers = message.headers;
-  for (const auto& attachment : message.attachments) email.attachment_names.push_back(attachment.filename);
+  for (const auto& attachment : message.attachments)
+    email.attachment_names.push_back(attachment.filename);
   email.user_email = kOwner.email;
   email.direction = message.direction;
   return email;
@@ -52,20 +54,23 @@ TEST(DemoMailboxClassified, JunkIsLabelledAndRealMailIsNeverHidden) {
       for (const auto& label : result.labels) ++labelCounts[label];
       EXPECT_EQ(result.language, message.language) << message.subject;
       if (const auto hidden = expected.find(message.kind); hidden != expected.end()) {
-        EXPECT_TRUE(has(result.labels, hidden->second)) << kindName(message.kind) << ": " << message.subject;
+        EXPECT_TRUE(has(result.labels, hidden->second))
+            << kindName(message.kind) << ": " << message.subject;
         EXPECT_EQ(result.priority_level, "low") << message.subject;
         EXPECT_FALSE(result.needs_response) << message.subject;
         continue;
       }
       // Everything else must stay in view: the inbox hides these four labels by default.
       for (const auto& label : {"Spam", "Phishing", "Newsletter", "Marketing"}) {
-        EXPECT_FALSE(has(result.labels, label)) << kindName(message.kind) << " labelled " << label << ": " << message.subject;
+        EXPECT_FALSE(has(result.labels, label))
+            << kindName(message.kind) << " labelled " << label << ": " << message.subject;
       }
       if (message.kind == DemoKind::notification || message.direction == "outgoing") {
         EXPECT_FALSE(result.needs_response) << message.subject;
       }
     }
-    for (const auto& label : {"To respond", "Customer", "Internal", "Invoice", "Meeting", "Notification"}) {
+    for (const auto& label :
+         {"To respond", "Customer", "Internal", "Invoice", "Meeting", "Notification"}) {
       EXPECT_GT(labelCounts[label], 0) << label << " never given for seed " << seed;
     }
   }
@@ -78,8 +83,9 @@ TEST(DemoMailboxClassified, ThreadGroupingRecoversTheConversations) {
     std::vector<std::string> recipients;
     for (const auto& address : message.to) recipients.push_back(address.email);
     for (const auto& address : message.cc) recipients.push_back(address.email);
-    input.push_back({message.provider_message_id, message.internet_message_id, message.in_reply_to, message.subject,
-                     message.from.email, recipients, message.received_at, message.direction});
+    input.push_back({message.provider_message_id, message.internet_message_id, message.in_reply_to,
+                     message.subject, message.from.email, recipients, message.received_at,
+                     message.direction});
   }
   const auto threads = assistant::assignThreads(input, kOwner.email);
   std::map<std::string, std::string> threadOfConversation;
@@ -88,16 +94,19 @@ TEST(DemoMailboxClassified, ThreadGroupingRecoversTheConversations) {
   for (std::size_t i = 0; i < messages.size(); ++i) {
     const auto& message = messages[i];
     // One thread never mixes two conversations ...
-    const auto [conversation, fresh] = conversationOfThread.emplace(threads[i].thread_id, message.conversation_id);
+    const auto [conversation, fresh] =
+        conversationOfThread.emplace(threads[i].thread_id, message.conversation_id);
     EXPECT_EQ(conversation->second, message.conversation_id) << message.subject;
     newest[message.conversation_id] = &message;
     // ... and a written conversation is one thread (a monitor's "down" and "up" are two mails).
     if (message.kind == DemoKind::notification) continue;
-    const auto [thread, added] = threadOfConversation.emplace(message.conversation_id, threads[i].thread_id);
+    const auto [thread, added] =
+        threadOfConversation.emplace(message.conversation_id, threads[i].thread_id);
     EXPECT_EQ(thread->second, threads[i].thread_id) << message.subject;
   }
   for (std::size_t i = 0; i < messages.size(); ++i) {
-    EXPECT_EQ(threads[i].last_message_direction, newest[messages[i].conversation_id]->direction) << messages[i].subject;
+    EXPECT_EQ(threads[i].last_message_direction, newest[messages[i].conversation_id]->direction)
+        << messages[i].subject;
   }
 }
 
@@ -122,11 +131,14 @@ TEST(DemoMailboxClassified, ContactsAreThePeopleWrittenWith) {
     }
   }
   for (const auto& contact : contacts) {
-    for (const auto& robot : {"no-reply", "noreply", "nyhedsbrev", "tilbud", "alerts", "@gmail.com"}) {
+    for (const auto& robot :
+         {"no-reply", "noreply", "nyhedsbrev", "tilbud", "alerts", "@gmail.com"}) {
       EXPECT_EQ(contact.email.find(robot), std::string::npos) << contact.email;
     }
   }
-  const auto colleagues = std::count_if(contacts.begin(), contacts.end(), [](const DemoContact& c) { return c.relation == "colleague"; });
+  const auto colleagues = std::count_if(contacts.begin(), contacts.end(), [](const DemoContact& c) {
+    return c.relation == "colleague";
+  });
   EXPECT_GE(colleagues, 3);
 }
 

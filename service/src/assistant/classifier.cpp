@@ -11,13 +11,14 @@ namespace norva::assistant {
 namespace {
 
 const std::vector<std::string_view> kSpamTerms{
-    "you have won", "you've won", "du har vundet", "winner", "lottery", "lotteri", "claim your prize",
-    "krav din præmie", "inheritance", "beneficiary", "next of kin", "million dollars", "bitcoin",
-    "crypto", "krypto", "guaranteed return", "garanteret afkast", "double your", "fordobl",
-    "investment opportunity", "investeringsmulighed", "first page of google", "første side på google",
-    "top ranking", "seo services", "backlinks", "b2b leads", "email list", "leads database",
-    "casino", "replica", "viagra", "100% free", "100% gratis", "risk free", "risikofri", "act now",
-    "dear friend", "kære ven", "dear website owner", "dear business owner", "-80%", "-90%"};
+    "you have won", "you've won", "du har vundet", "winner", "lottery", "lotteri",
+    "claim your prize", "krav din præmie", "inheritance", "beneficiary", "next of kin",
+    "million dollars", "bitcoin", "crypto", "krypto", "guaranteed return", "garanteret afkast",
+    "double your", "fordobl", "investment opportunity", "investeringsmulighed",
+    "first page of google", "første side på google", "top ranking", "seo services", "backlinks",
+    "b2b leads", "email list", "leads database", "casino", "replica", "viagra", "100% free",
+    "100% gratis", "risk free", "risikofri", "act now", "dear friend", "kære ven",
+    "dear website owner", "dear business owner", "-80%", "-90%"};
 const std::vector<std::string_view> kCommercialTerms{
     "offer", "tilbud", "price", "pris", "services", "ranking", "seo", "$", "usd", "guarantee"};
 
@@ -26,38 +27,39 @@ const std::vector<std::string_view> kNewsletterTerms{
     "in this issue", "i dette nummer", "udgave", "issue", "read more", "læs mere", "weekly",
     "ugentlig", "artikel", "article", "nyheder", "news", "tips"};
 const std::vector<std::string_view> kMarketingTerms{
-    "% rabat", "% off", "rabat", "discount", "tilbud", "offer", "sale", "udsalg", "spar ",
-    "save ", "kun i dag", "only today", "limited time", "begrænset", "gratis fragt",
-    "free shipping", "køb nu", "buy now", "shop now", "rabatkode", "discount code", "kampagne",
-    "early bird", "early-bird", "tickets", "billetter", "book din plads", "reserve your seat",
-    "tilmeld dig", "sign up", "webinar", "free trial", "gratis prøve", "opgrader", "upgrade",
-    "black friday", "bestil nu", "order now"};
+    "% rabat", "% off", "rabat", "discount", "tilbud", "offer", "sale", "udsalg", "spar ", "save ",
+    "kun i dag", "only today", "limited time", "begrænset", "gratis fragt", "free shipping",
+    "køb nu", "buy now", "shop now", "rabatkode", "discount code", "kampagne", "early bird",
+    "early-bird", "tickets", "billetter", "book din plads", "reserve your seat", "tilmeld dig",
+    "sign up", "webinar", "free trial", "gratis prøve", "opgrader", "upgrade", "black friday",
+    "bestil nu", "order now"};
 
 const std::vector<std::string_view> kAlertTerms{
-    "down", "nede", "not responding", "svarer ikke", "failed", "fejlede", "mislykkedes",
-    "critical", "kritisk", "error", "fejl", "afvist betaling", "payment declined"};
+    "down", "nede", "not responding", "svarer ikke", "failed", "fejlede", "mislykkedes", "critical",
+    "kritisk", "error", "fejl", "afvist betaling", "payment declined"};
 // An all-clear says so in its subject ("is back up") and still mentions the alert it ends
 // ("... minutes of downtime").
-const std::vector<std::string_view> kRecoveryTerms{
-    "back up", "up again", "oppe igen", "resolved", "recovered", "løst", "virker igen", "kører igen"};
-const std::vector<std::string_view> kExpiryTerms{
-    "udløber", "expires", "expiring", "fornyes", "renewal", "fornyelse", "opsiges"};
+const std::vector<std::string_view> kRecoveryTerms{"back up",     "up again",  "oppe igen",
+                                                   "resolved",    "recovered", "løst",
+                                                   "virker igen", "kører igen"};
+const std::vector<std::string_view> kExpiryTerms{"udløber", "expires",   "expiring", "fornyes",
+                                                 "renewal", "fornyelse", "opsiges"};
 
 const std::vector<std::string_view> kInvoiceTerms{
     "faktura", "invoice", "kreditnota", "credit note", "betalingspåmindelse", "payment reminder",
     "rykker"};
 const std::vector<std::string_view> kOverdueTerms{
-    "rykker", "påmindelse", "reminder", "overdue", "forfalden", "forfaldne", "ikke betalt",
-    "unpaid", "final notice", "inkasso"};
+    "rykker", "påmindelse", "reminder", "overdue", "forfalden", "forfaldne", "ikke betalt", "unpaid",
+    "final notice", "inkasso"};
 
 const std::vector<std::string_view> kMeetingTerms{
-    "møde", "mødes", "meeting", "meet ", "call", "opkald", "teams", "zoom", "kalender",
-    "calendar", "invitation", "invite", "ses ", "catch up", "workshop", "kick-off", "kickoff",
-    "demo", "gennemgang", "walkthrough"};
+    "møde", "mødes", "meeting", "meet ", "call", "opkald", "teams", "zoom", "kalender", "calendar",
+    "invitation", "invite", "ses ", "catch up", "workshop", "kick-off", "kickoff", "demo",
+    "gennemgang", "walkthrough"};
 const std::vector<std::string_view> kAvailabilityTerms{
     "passer det", "passer dig", "passer jer", "hvornår passer", "har du tid", "har i tid",
-    "er du ledig", "ledige tider", "when suits", "does that work", "would that work", "works for you",
-    "are you available", "are you free", "do you have time", "available"};
+    "er du ledig", "ledige tider", "when suits", "does that work", "would that work",
+    "works for you", "are you available", "are you free", "do you have time", "available"};
 
 const std::vector<std::string_view> kRequestTerms{
     "giv besked", "giv lige besked", "vend gerne tilbage", "send mig", "send os", "send venligst",
@@ -76,20 +78,19 @@ const std::vector<std::string_view> kForInformationTerms{
 const std::vector<std::string_view> kUrgencyTerms{
     "haster", "hurtigst muligt", "snarest", "akut", "asap", "inden i morgen", "senest i dag",
     "i løbet af dagen", "nede", "virker ikke", "kan ikke", "fejl", "kritisk", "sidste frist",
-    "deadline", "omgående", "straks", "urgent", "as soon as possible", "by today",
-    "end of day", "immediately", "is down", "not working", "broken", "can't", "cannot", "error",
-    "critical", "overdue"};
+    "deadline", "omgående", "straks", "urgent", "as soon as possible", "by today", "end of day",
+    "immediately", "is down", "not working", "broken", "can't", "cannot", "error", "critical",
+    "overdue"};
 const std::vector<std::string_view> kCustomerTerms{
     "vores hjemmeside", "vores webshop", "vores side", "vores booking", "vores ordre",
     "vores projekt", "vores aftale", "jeres tilbud", "tilbud på", "pris på", "prisoverslag",
-    "webshoppen", "hjemmesiden", "our website", "our site", "our shop", "our online",
-    "our booking", "our order", "our project", "your quote", "a quote", "an estimate",
-    "pricing for", "the website", "the shop", "vores kunder", "our customers", "bookingsiden",
-    "the booking page", "forsiden", "the home page", "lancering", "the launch", "tilbud", "ordre",
-    "bestilling", "order", "quote", "jeres faktura", "your invoice", "spørgsmål til faktura",
-    "question about invoice", "besøgende", "visitors", "administrationen", "the admin",
-    "kunderne", "customers", "booking", "åbningstider", "opening hours", "fragt", "shipping",
-    "leveringstid", "delivery time"};
+    "webshoppen", "hjemmesiden", "our website", "our site", "our shop", "our online", "our booking",
+    "our order", "our project", "your quote", "a quote", "an estimate", "pricing for", "the website",
+    "the shop", "vores kunder", "our customers", "bookingsiden", "the booking page", "forsiden",
+    "the home page", "lancering", "the launch", "tilbud", "ordre", "bestilling", "order", "quote",
+    "jeres faktura", "your invoice", "spørgsmål til faktura", "question about invoice", "besøgende",
+    "visitors", "administrationen", "the admin", "kunderne", "customers", "booking", "åbningstider",
+    "opening hours", "fragt", "shipping", "leveringstid", "delivery time"};
 // Words of a customer asking about the invoice the user sent, not of a supplier sending one.
 const std::vector<std::string_view> kInvoiceQuestionTerms{
     "jeres faktura", "your invoice", "spørgsmål til faktura", "question about invoice"};
@@ -111,11 +112,13 @@ int spamScore(const EmailText& email, const MailFacts& facts, std::vector<std::s
   });
   const auto capitals = std::count_if(subject.begin(), subject.end(),
                                       [](unsigned char c) { return c >= 'A' && c <= 'Z'; });
-  if (std::count(subject.begin(), subject.end(), '!') >= 2 || (letters >= 8 && capitals * 10 >= letters * 6)) {
+  if (std::count(subject.begin(), subject.end(), '!') >= 2 ||
+      (letters >= 8 && capitals * 10 >= letters * 6)) {
     ++score;
     reasons.push_back("shouting-subject");
   }
-  if (!facts.user_in_to && !facts.user_in_cc && !email.user_email.empty() && !facts.has_unsubscribe) {
+  if (!facts.user_in_to && !facts.user_in_cc && !email.user_email.empty() &&
+      !facts.has_unsubscribe) {
     ++score;
     reasons.push_back("hidden-recipients");
   }
@@ -131,22 +134,21 @@ std::string freshWords(const EmailText& email, const MailFacts& facts) {
 bool hasInvoice(const EmailText& email, const MailFacts& facts) {
   const auto words = freshWords(email, facts);
   if (countTerms(words, kInvoiceTerms) == 0) return false;
-  const bool invoiceFile = std::any_of(email.attachment_names.begin(), email.attachment_names.end(),
-                                       [](const std::string& name) {
-                                         const auto lower = toLower(name);
-                                         return countTerms(lower, {"faktura", "invoice", "kreditnota"}) > 0 ||
-                                                lower.find("inv-") != std::string::npos;
-                                       });
+  const bool invoiceFile = std::any_of(
+      email.attachment_names.begin(), email.attachment_names.end(), [](const std::string& name) {
+        const auto lower = toLower(name);
+        return countTerms(lower, {"faktura", "invoice", "kreditnota"}) > 0 ||
+               lower.find("inv-") != std::string::npos;
+      });
   return invoiceFile || !findAmount(facts.own_text).empty() || !findInvoiceNumber(words).empty() ||
          !findDueDate(facts.own_text).empty();
 }
 
 bool hasMeeting(const EmailText& email, const MailFacts& facts) {
   if (countTerms(facts.lower_own, kMeetingTerms) == 0) return false;
-  const bool invite = std::any_of(email.attachment_names.begin(), email.attachment_names.end(),
-                                  [](const std::string& name) {
-                                    return toLower(name).find(".ics") != std::string::npos;
-                                  });
+  const bool invite = std::any_of(
+      email.attachment_names.begin(), email.attachment_names.end(),
+      [](const std::string& name) { return toLower(name).find(".ics") != std::string::npos; });
   return invite || !findMeetingTime(facts.own_text).empty() ||
          countTerms(facts.lower_own, kAvailabilityTerms) > 0;
 }
@@ -214,7 +216,8 @@ Classification classifyEmail(const EmailText& email) {
   if (facts.automated_sender && !invoice) {
     label(kLabelNotification);
     result.reasons.push_back("automated-sender");
-    if (countTerms(facts.lower_own, kAlertTerms) > 0 && countTerms(facts.lower_subject, kRecoveryTerms) == 0) {
+    if (countTerms(facts.lower_own, kAlertTerms) > 0 &&
+        countTerms(facts.lower_subject, kRecoveryTerms) == 0) {
       result.reasons.push_back("alert");
       return finish("notification", 75);
     }

@@ -13,10 +13,10 @@ namespace {
 // "hej"/"hi" stay out: they occur in both or are too short to trust).
 constexpr std::array<std::string_view, 52> kDanishWords{
     "og", "jeg", "det", "er", "ikke", "til", "på", "med", "har", "vi", "du", "kan", "som", "af",
-    "den", "de", "om", "tak", "venlig", "hilsen", "mvh", "skal", "vil", "os", "jer", "hvis",
-    "bare", "også", "lige", "når", "så", "fra", "eller", "hvad", "hvor", "hvornår", "vores",
-    "jeres", "dig", "din", "dit", "dine", "mig", "min", "mit", "godt", "gerne", "kunne", "være",
-    "blive", "mange", "nu"};
+    "den", "de", "om", "tak", "venlig", "hilsen", "mvh", "skal", "vil", "os", "jer", "hvis", "bare",
+    "også", "lige", "når", "så", "fra", "eller", "hvad", "hvor", "hvornår", "vores", "jeres", "dig",
+    "din", "dit", "dine", "mig", "min", "mit", "godt", "gerne", "kunne", "være", "blive", "mange",
+    "nu"};
 constexpr std::array<std::string_view, 50> kEnglishWords{
     "the", "and", "you", "to", "of", "is", "are", "we", "with", "your", "this", "that", "have",
     "will", "please", "thanks", "thank", "can", "would", "our", "be", "it", "on", "in", "not",

@@ -9,18 +9,19 @@ namespace {
 const std::vector<std::string_view> kUnsubscribeTerms{
     "unsubscribe", "afmeld", "frameld", "opt out", "opt-out", "manage preferences",
     "manage your subscription", "administrer dine præferencer", "administrer abonnement",
-    "ikke længere modtage", "no longer wish to receive", "stop receiving", "update your preferences"};
+    "ikke længere modtage", "no longer wish to receive", "stop receiving",
+    "update your preferences"};
 
 const std::vector<std::string_view> kAutomatedLocalParts{
-    "noreply", "no-reply", "no_reply", "donotreply", "do-not-reply", "notifications",
-    "notification", "notify", "alerts", "alert", "mailer-daemon", "postmaster", "system",
-    "automated", "bounce", "bounces", "calendar", "kalender", "robot", "billing", "invoices",
-    "faktura", "regnskab", "receipts", "status"};
+    "noreply", "no-reply", "no_reply", "donotreply", "do-not-reply", "notifications", "notification",
+    "notify", "alerts", "alert", "mailer-daemon", "postmaster", "system", "automated", "bounce",
+    "bounces", "calendar", "kalender", "robot", "billing", "invoices", "faktura", "regnskab",
+    "receipts", "status"};
 
 const std::vector<std::string_view> kAutomatedSubjects{
     "accepteret:", "accepted:", "afvist:", "declined:", "foreløbig:", "tentative:",
-    "automatisk svar", "automatic reply", "autosvar", "out of office", "fraværende",
-    "undeliverable", "kunne ikke leveres", "delivery status notification"};
+    "automatisk svar", "automatic reply", "autosvar", "out of office", "fraværende", "undeliverable",
+    "kunne ikke leveres", "delivery status notification"};
 
 // Lower-casing keeps byte offsets, so a match in the lower-case text cuts the same bytes here.
 std::string cut(std::string_view original, const std::smatch& match, std::size_t group) {
@@ -52,11 +53,10 @@ bool isGreeting(const std::string& sentence) {
       "hej", "hejsa", "hi", "hello", "dear", "kære", "goddag", "god morgen", "godmorgen",
       "good morning", "morning", "hey", "halløj", "morn", "til ", "to "};
   const auto words = std::count(lower.begin(), lower.end(), ' ') + 1;
-  const bool opensWithGreeting = countTerms(lower, kGreetings) > 0 &&
-                                 std::any_of(kGreetings.begin(), kGreetings.end(),
-                                             [&](auto greeting) {
-                                               return lower.rfind(greeting, 0) == 0;
-                                             });
+  const bool opensWithGreeting =
+      countTerms(lower, kGreetings) > 0 &&
+      std::any_of(kGreetings.begin(), kGreetings.end(),
+                  [&](auto greeting) { return lower.rfind(greeting, 0) == 0; });
   return (opensWithGreeting && words <= 6) || (words <= 2 && lower.back() == ',');
 }
 
@@ -88,8 +88,8 @@ std::string headerValue(const EmailText& email, std::string_view name) {
 bool isFreeMailDomain(std::string_view domain) {
   static const std::vector<std::string_view> kFreeMail{
       "gmail.com", "googlemail.com", "hotmail.com", "hotmail.dk", "outlook.com", "outlook.dk",
-      "live.com", "live.dk", "yahoo.com", "yahoo.dk", "icloud.com", "me.com", "aol.com",
-      "mail.ru", "gmx.com", "gmx.de", "protonmail.com", "proton.me", "jubii.dk", "mail.dk"};
+      "live.com", "live.dk", "yahoo.com", "yahoo.dk", "icloud.com", "me.com", "aol.com", "mail.ru",
+      "gmx.com", "gmx.de", "protonmail.com", "proton.me", "jubii.dk", "mail.dk"};
   return std::find(kFreeMail.begin(), kFreeMail.end(), domain) != kFreeMail.end();
 }
 
@@ -120,8 +120,10 @@ MailFacts readMail(const EmailText& email) {
                    (email.direction.empty() && !user.empty() && facts.sender == user);
   facts.internal_sender = !user.empty() && !facts.outgoing && facts.sender_domain == userDomain &&
                           !isFreeMailDomain(userDomain);
-  for (const auto& address : email.to) facts.user_in_to |= !user.empty() && addressOf(address) == user;
-  for (const auto& address : email.cc) facts.user_in_cc |= !user.empty() && addressOf(address) == user;
+  for (const auto& address : email.to)
+    facts.user_in_to |= !user.empty() && addressOf(address) == user;
+  for (const auto& address : email.cc)
+    facts.user_in_cc |= !user.empty() && addressOf(address) == user;
 
   facts.links = extractLinks(email.body_html);
   facts.urls = extractUrls(facts.plain_text);
@@ -135,7 +137,9 @@ MailFacts readMail(const EmailText& email) {
   const auto autoSubmitted = toLower(headerValue(email, "Auto-Submitted"));
   facts.automated_sender =
       std::any_of(kAutomatedLocalParts.begin(), kAutomatedLocalParts.end(),
-                  [&](auto part) { return local == part || local.rfind(std::string(part) + "+", 0) == 0; }) ||
+                  [&](auto part) {
+                    return local == part || local.rfind(std::string(part) + "+", 0) == 0;
+                  }) ||
       local.find("noreply") != std::string::npos || local.find("no-reply") != std::string::npos ||
       local.find("donotreply") != std::string::npos ||
       (!autoSubmitted.empty() && autoSubmitted != "no") ||
@@ -182,7 +186,8 @@ std::string findDueDate(std::string_view text) {
       R"(\d{1,2}\. ?(?:[a-z]|æ|ø|å)+))";
   static const std::regex kDue(
       R"((?:forfaldsdato|forfald|betales senest|betalingsfrist|senest|due date|due by|due on|payment due|due))"
-      R"(\s*:?\s*(?:den |d\. |on |by )?)" + kDate);
+      R"(\s*:?\s*(?:den |d\. |on |by )?)" +
+      kDate);
   const auto lower = toLower(text);
   std::smatch match;
   if (!std::regex_search(lower, match, kDue)) return {};
@@ -190,10 +195,12 @@ std::string findDueDate(std::string_view text) {
 }
 
 std::string findMeetingTime(std::string_view text) {
-  static const std::string kClockDa = R"((?: (?:kl\.?|klokken) ?\d{1,2}(?:[.:]\d{2})?(?:(?:-|–| til )\d{1,2}(?:[.:]\d{2})?)?))";
+  static const std::string kClockDa =
+      R"((?: (?:kl\.?|klokken) ?\d{1,2}(?:[.:]\d{2})?(?:(?:-|–| til )\d{1,2}(?:[.:]\d{2})?)?))";
   static const std::regex kDanish(
       R"((?:(?:på |næste )?(?:mandag|tirsdag|onsdag|torsdag|fredag|lørdag|søndag)|i morgen|i overmorgen))"
-      R"((?: (?:den|d\.) \d{1,2}\.(?: (?:[a-z]|æ|ø|å)+\.?)?)?)" + kClockDa + "?");
+      R"((?: (?:den|d\.) \d{1,2}\.(?: (?:[a-z]|æ|ø|å)+\.?)?)?)" +
+      kClockDa + "?");
   static const std::string kMonths =
       "(?:january|february|march|april|may|june|july|august|september|october|november|"
       "december|jan|feb|mar|apr|jun|jul|aug|sep|sept|oct|nov|dec)";
@@ -201,8 +208,8 @@ std::string findMeetingTime(std::string_view text) {
       R"((?: (?:at|from) \d{1,2}(?:[:.]\d{2})? ?(?:am|pm)?(?:(?:-|–| to )\d{1,2}(?:[:.]\d{2})? ?(?:am|pm)?)?))";
   static const std::regex kEnglish(
       R"((?:(?:next |this )?(?:monday|tuesday|wednesday|thursday|friday|saturday|sunday)|tomorrow))"
-      R"((?:,? (?:\d{1,2}(?:st|nd|rd|th)?(?: )" + kMonths + R"()?|)" + kMonths +
-      R"( \d{1,2}(?:st|nd|rd|th)?))?)" + kClockEn + "?");
+      R"((?:,? (?:\d{1,2}(?:st|nd|rd|th)?(?: )" +
+      kMonths + R"()?|)" + kMonths + R"( \d{1,2}(?:st|nd|rd|th)?))?)" + kClockEn + "?");
   auto danish = longestMatch(text, kDanish);
   auto english = longestMatch(text, kEnglish);
   return danish.size() >= english.size() ? danish : english;
@@ -217,8 +224,8 @@ std::string findDiscount(std::string_view text) {
 // Questions put to the reader ("Kan I ...?", "Could you ...?") say what the sender wants better
 // than a rhetorical one ("Det burde vel være 95 kr.?").
 bool addressesReader(const std::string& sentence) {
-  static const std::vector<std::string_view> kSecondPerson{
-      "du ", "dig", "din ", "dit ", "dine", "jer ", "jer?", "jeres", "you", "your"};
+  static const std::vector<std::string_view> kSecondPerson{"du ",  "dig",  "din ",  "dit ", "dine",
+                                                           "jer ", "jer?", "jeres", "you",  "your"};
   const auto lower = toLower(sentence);
   return countTerms(lower, kSecondPerson) > 0 || sentence.find(" I ") != std::string::npos ||
          sentence.rfind("I ", 0) == 0;
@@ -238,7 +245,8 @@ std::string firstStatement(std::string_view ownText) {
   for (auto sentence : splitSentences(ownText)) {
     if (isGreeting(sentence)) continue;
     sentence = withoutGreeting(std::move(sentence));
-    while (!sentence.empty() && (sentence.back() == '.' || sentence.back() == ',')) sentence.pop_back();
+    while (!sentence.empty() && (sentence.back() == '.' || sentence.back() == ','))
+      sentence.pop_back();
     if (!sentence.empty()) return sentence;
   }
   return {};

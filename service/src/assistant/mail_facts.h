@@ -4,15 +4,18 @@
 #include <string_view>
 #include <vector>
 
+#include "assistant/addresses.h"
 #include "assistant/email_text.h"
+#include "assistant/html_text.h"
+#include "assistant/reply_parts.h"
 #include "assistant/text_tools.h"
 
 namespace norva::assistant {
 
 // What every rule needs to know about a message, worked out once.
 struct MailFacts {
-  std::string plain_text;     // the body as plain text
-  std::string own_text;       // the body without quoted earlier messages
+  std::string plain_text;  // the body as plain text
+  std::string own_text;    // the body without quoted earlier messages
   std::string lower_subject;
   std::string lower_own;      // subject and own text, lower case
   std::string sender;         // address, lower case

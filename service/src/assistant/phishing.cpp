@@ -15,7 +15,8 @@ struct Brand {
 
 const std::vector<Brand>& brands() {
   static const std::vector<Brand> kBrands{
-      {"Microsoft", {"microsoft", "office 365", "outlook", "onedrive", "sharepoint"},
+      {"Microsoft",
+       {"microsoft", "office 365", "outlook", "onedrive", "sharepoint"},
        {"microsoft", "microsoftonline", "office365", "onedrive"},
        {"microsoft.com", "office.com", "microsoftonline.com", "outlook.com", "live.com",
         "office365.com", "sharepoint.com", "onmicrosoft.com"}},
@@ -26,7 +27,9 @@ const std::vector<Brand>& brands() {
       {"PostNord", {"postnord"}, {"postnord"}, {"postnord.dk", "postnord.com"}},
       {"GLS", {"gls pakke", "gls denmark"}, {"gls"}, {"gls.dk", "gls-group.eu", "gls-group.com"}},
       {"DHL", {"dhl"}, {"dhl"}, {"dhl.com", "dhl.dk", "dhl.de"}},
-      {"Skattestyrelsen", {"skattestyrelsen", "skat.dk"}, {"skat", "skattestyrelsen"},
+      {"Skattestyrelsen",
+       {"skattestyrelsen", "skat.dk"},
+       {"skat", "skattestyrelsen"},
        {"skat.dk", "sktst.dk"}},
       {"e-Boks", {"e-boks"}, {"eboks"}, {"e-boks.dk", "e-boks.com"}},
       {"Apple", {"apple id", "icloud"}, {"apple", "icloud"}, {"apple.com", "icloud.com"}},
@@ -37,20 +40,20 @@ const std::vector<Brand>& brands() {
   return kBrands;
 }
 
-const std::vector<std::string_view> kCardTerms{
-    "kortoplysninger", "kortnummer", "card details", "card number", "betalingskort"};
-const std::vector<std::string_view> kPasswordTerms{
-    "adgangskode", "password", "kodeord", "log ind", "login", "sign in", "log on", "mitid"};
+const std::vector<std::string_view> kCardTerms{"kortoplysninger", "kortnummer", "card details",
+                                               "card number", "betalingskort"};
+const std::vector<std::string_view> kPasswordTerms{"adgangskode", "password", "kodeord", "log ind",
+                                                   "login",       "sign in",  "log on",  "mitid"};
 const std::vector<std::string_view> kPaymentTerms{
-    "betal ", "betale", "gebyr", "toldgebyr", "fortoldning", "fee", "pay ", "payment", "kortoplysninger",
-    "card details", "refusion", "tilgode", "refund"};
+    "betal ", "betale", "gebyr", "toldgebyr", "fortoldning", "fee", "pay ", "payment",
+    "kortoplysninger", "card details", "refusion", "tilgode", "refund"};
 const std::vector<std::string_view> kAccountTerms{
     "bekræft", "verify", "verificer", "confirm your", "kontooplysninger", "account details",
     "opdater dine oplysninger", "update your details", "validate"};
 const std::vector<std::string_view> kThreatTerms{
     "spærret", "suspended", "locked", "låst", "inden for 24 timer", "within 24 hours",
-    "inden for 48 timer", "within 48 hours", "udløber i dag", "expires today", "udløber",
-    "expire", "slettes", "will be deleted", "lukkes", "will be closed", "usædvanlig aktivitet",
+    "inden for 48 timer", "within 48 hours", "udløber i dag", "expires today", "udløber", "expire",
+    "slettes", "will be deleted", "lukkes", "will be closed", "usædvanlig aktivitet",
     "unusual activity", "unusual sign-in", "straks", "immediately", "sidste advarsel",
     "final warning", "returneres til afsender", "returned to sender"};
 
@@ -66,12 +69,23 @@ std::string foldHomoglyphs(std::string text) {
       ++i;
     } else {
       switch (text[i]) {
-        case '0': out += 'o'; break;
-        case '1': out += 'l'; break;
-        case '3': out += 'e'; break;
-        case '5': out += 's'; break;
-        case '4': out += 'a'; break;
-        default: out += text[i];
+        case '0':
+          out += 'o';
+          break;
+        case '1':
+          out += 'l';
+          break;
+        case '3':
+          out += 'e';
+          break;
+        case '5':
+          out += 's';
+          break;
+        case '4':
+          out += 'a';
+          break;
+        default:
+          out += text[i];
       }
     }
   }
@@ -129,12 +143,14 @@ std::string lookalikeBrand(const std::string& host) {
   const auto body = host.substr(0, lastDot);
   while (start <= body.size()) {
     const auto dot = body.find('.', start);
-    const auto label = body.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    const auto label =
+        body.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     std::string joined;
     std::size_t pieceStart = 0;
     while (pieceStart <= label.size()) {
       const auto hyphen = label.find('-', pieceStart);
-      const auto piece = label.substr(pieceStart, hyphen == std::string::npos ? std::string::npos : hyphen - pieceStart);
+      const auto piece = label.substr(
+          pieceStart, hyphen == std::string::npos ? std::string::npos : hyphen - pieceStart);
       tokens.push_back(piece);
       joined += piece;
       if (hyphen == std::string::npos) break;
@@ -172,7 +188,8 @@ PhishingVerdict analysePhishing(const EmailText& email, const MailFacts& facts) 
 
   const auto lowerName = toLower(email.from_name);
   for (const auto& brand : brands()) {
-    if (countTerms(lowerName, brand.mentions) == 0 || belongsTo(brand, facts.sender_domain)) continue;
+    if (countTerms(lowerName, brand.mentions) == 0 || belongsTo(brand, facts.sender_domain))
+      continue;
     if (verdict.brand.empty()) verdict.brand = std::string(brand.name);
     add(2, "display-name-claims:" + std::string(brand.name), true);
     break;
@@ -205,8 +222,10 @@ PhishingVerdict analysePhishing(const EmailText& email, const MailFacts& facts) 
         registrableDomain(shownHost) != registrableDomain(targetHost)) {
       mismatch = true;
       if (verdict.bad_domain.empty()) verdict.bad_domain = registrableDomain(targetHost);
-      add(3, "link-text-mismatch:" + registrableDomain(shownHost) + "->" +
-                 registrableDomain(targetHost), true);
+      add(3,
+          "link-text-mismatch:" + registrableDomain(shownHost) + "->" +
+              registrableDomain(targetHost),
+          true);
     }
   }
   for (const auto& url : facts.urls) checkTarget(hostOfUrl(url));
@@ -217,7 +236,8 @@ PhishingVerdict analysePhishing(const EmailText& email, const MailFacts& facts) 
   }
   const auto& text = facts.lower_own;
   if (countTerms(text, kPasswordTerms) + countTerms(text, kPaymentTerms) +
-          countTerms(text, kAccountTerms) > 0) {
+          countTerms(text, kAccountTerms) >
+      0) {
     add(1, "asks-for-credentials-or-payment", false);
   }
   if (countTerms(text, kThreatTerms) > 0) add(1, "pressure", false);

@@ -15,9 +15,9 @@ namespace norva::assistant {
 struct PhishingVerdict {
   bool phishing = false;
   int score = 0;
-  std::string brand;        // the brand it pretends to be, when known
-  std::string bad_domain;   // the lookalike or mismatching domain the mail leads to
-  std::string action;       // "card", "payment", "password", "account" or "link"
+  std::string brand;       // the brand it pretends to be, when known
+  std::string bad_domain;  // the lookalike or mismatching domain the mail leads to
+  std::string action;      // "card", "payment", "password", "account" or "link"
   std::vector<std::string> reasons;
 };
 

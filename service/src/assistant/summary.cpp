@@ -13,7 +13,8 @@ namespace {
 std::string endSentence(std::string sentence) {
   static const std::vector<std::string_view> kEnds{".", "?", "!", "…"};
   for (const auto end : kEnds) {
-    if (sentence.size() >= end.size() && sentence.compare(sentence.size() - end.size(), end.size(), end) == 0) {
+    if (sentence.size() >= end.size() &&
+        sentence.compare(sentence.size() - end.size(), end.size(), end) == 0) {
       return sentence;
     }
   }
@@ -38,9 +39,11 @@ std::string recipientName(const EmailText& email) {
 
 std::string phishingSentence(const EmailText& email, const MailFacts& facts, const Words& words) {
   const auto verdict = analysePhishing(email, facts);
-  const auto pretender = verdict.brand.empty()
-                             ? (words.danish ? "mailen fra " : "the mail from ") + facts.sender_name
-                             : (words.danish ? "mailen udgiver sig for at være " : "the mail pretends to be ") + verdict.brand;
+  const auto pretender =
+      verdict.brand.empty()
+          ? (words.danish ? "mailen fra " : "the mail from ") + facts.sender_name
+          : (words.danish ? "mailen udgiver sig for at være " : "the mail pretends to be ") +
+                verdict.brand;
   std::string action;
   if (verdict.action == "card") {
     action = words.danish ? "oplyse dine kortoplysninger" : "enter your card details";
@@ -53,8 +56,9 @@ std::string phishingSentence(const EmailText& email, const MailFacts& facts, con
   } else {
     action = words.danish ? "klikke på et link" : "click a link";
   }
-  std::string sentence = (words.danish ? "Mistænkt phishing: " : "Suspected phishing: ") + pretender +
-                         (words.danish ? " og beder dig " : " and asks you to ") + action;
+  std::string sentence = (words.danish ? "Mistænkt phishing: " : "Suspected phishing: ") +
+                         pretender + (words.danish ? " og beder dig " : " and asks you to ") +
+                         action;
   if (!verdict.bad_domain.empty()) {
     sentence += (words.danish ? " via et link til " : " through a link to ") + verdict.bad_domain;
   }
@@ -77,7 +81,8 @@ std::string invoiceSentence(const MailFacts& facts, const Words& words) {
   }
   const auto amount = findAmount(facts.own_text);
   const auto due = findDueDate(facts.own_text);
-  std::string sentence = facts.sender_name + (words.danish ? " har sendt faktura" : " sent invoice");
+  std::string sentence =
+      facts.sender_name + (words.danish ? " har sendt faktura" : " sent invoice");
   if (!number.empty()) sentence += " " + number;
   if (!amount.empty()) sentence += (words.danish ? " på " : " for ") + amount;
   if (!due.empty()) sentence += (words.danish ? " med betaling senest " : ", due ") + due;
@@ -90,16 +95,21 @@ std::string meetingSentence(const MailFacts& facts, const std::string& topic, co
   static const std::regex kInvitation(R"(^(?:updated |opdateret )?invitation ?: ?)");
   std::smatch match;
   const auto lowerTopic = toLower(topic);
-  const auto title = std::regex_search(lowerTopic, match, kInvitation) ? topic.substr(static_cast<std::size_t>(match.length(0))) : topic;
-  const auto about = title.empty() ? std::string() : (words.danish ? " om " : " about ") + words.quote(title);
+  const auto title = std::regex_search(lowerTopic, match, kInvitation)
+                         ? topic.substr(static_cast<std::size_t>(match.length(0)))
+                         : topic;
+  const auto about =
+      title.empty() ? std::string() : (words.danish ? " om " : " about ") + words.quote(title);
   if (time.empty()) {
-    return endSentence(facts.sender_name +
-                       (words.danish ? " vil gerne aftale et møde" : " would like to set up a meeting") + about);
+    return endSentence(
+        facts.sender_name +
+        (words.danish ? " vil gerne aftale et møde" : " would like to set up a meeting") + about);
   }
   const auto lowerTime = toLower(time);
   const bool relative = lowerTime.rfind("tomorrow", 0) == 0 || lowerTime.rfind("next", 0) == 0 ||
                         lowerTime.rfind("this", 0) == 0;
-  return endSentence(facts.sender_name + (words.danish ? " foreslår et møde " : " proposes a meeting ") +
+  return endSentence(facts.sender_name +
+                     (words.danish ? " foreslår et møde " : " proposes a meeting ") +
                      (words.danish || relative ? "" : "on ") + time + about);
 }
 
@@ -107,10 +117,12 @@ std::string meetingSentence(const MailFacts& facts, const std::string& topic, co
 // and the issue number says nothing.
 std::string withoutSenderName(const std::string& topic, const std::string& sender) {
   if (sender.empty() || toLower(topic).rfind(toLower(sender), 0) != 0) return topic;
-  static const std::regex kIssue(R"(^(?:\s|[-|:]|–)*(?:(?:#|nr\.? ?|no\.? ?|issue ?|udgave ?)\d+(?:\s|[-|:]|–)*)?)");
+  static const std::regex kIssue(
+      R"(^(?:\s|[-|:]|–)*(?:(?:#|nr\.? ?|no\.? ?|issue ?|udgave ?)\d+(?:\s|[-|:]|–)*)?)");
   const auto rest = toLower(topic).substr(sender.size());
   std::smatch match;
-  const auto skip = std::regex_search(rest, match, kIssue) ? static_cast<std::size_t>(match.length(0)) : 0;
+  const auto skip =
+      std::regex_search(rest, match, kIssue) ? static_cast<std::size_t>(match.length(0)) : 0;
   auto cleaned = trim(std::string_view(topic).substr(sender.size() + skip));
   return cleaned.empty() ? topic : cleaned;
 }
@@ -124,7 +136,8 @@ std::string lowerFirstLetter(std::string text) {
 
 }  // namespace
 
-std::string summarise(const EmailText& email, std::string_view category, std::string_view language) {
+std::string summarise(const EmailText& email, std::string_view category,
+                      std::string_view language) {
   const auto facts = readMail(email);
   const Words words{language != "en"};
   const auto topic = shorten(stripSubjectPrefixes(email.subject), 90);
@@ -144,7 +157,8 @@ std::string summarise(const EmailText& email, std::string_view category, std::st
   if (category == "marketing") {
     const auto offer = percentOff(findDiscount(email.subject + "\n" + facts.own_text), words);
     if (!offer.empty() && !percentOff(ownTopic, words).empty()) {
-      return endSentence(sender + (words.danish ? " tilbyder " : " offers ") + lowerFirstLetter(ownTopic));
+      return endSentence(sender + (words.danish ? " tilbyder " : " offers ") +
+                         lowerFirstLetter(ownTopic));
     }
     if (!offer.empty()) {
       return endSentence(sender + (words.danish ? " tilbyder " : " offers ") + offer +
@@ -154,17 +168,18 @@ std::string summarise(const EmailText& email, std::string_view category, std::st
                        (ownTopic.empty() ? "" : ": " + ownTopic));
   }
   if (category == "notification") {
-    return endSentence((words.danish ? "Automatisk besked fra " : "Automated message from ") + sender +
-                       (ownTopic.empty() ? "" : ": " + ownTopic));
+    return endSentence((words.danish ? "Automatisk besked fra " : "Automated message from ") +
+                       sender + (ownTopic.empty() ? "" : ": " + ownTopic));
   }
   if (category == "invoice") return invoiceSentence(facts, words);
   if (category == "meeting") return meetingSentence(facts, topic, words);
 
   const auto statement = shorten(firstStatement(facts.own_text), 160);
-  const auto about = topic.empty() ? std::string() : (words.danish ? " om " : " about ") + quotedTopic;
+  const auto about =
+      topic.empty() ? std::string() : (words.danish ? " om " : " about ") + quotedTopic;
   if (category == "sent") {
-    return endSentence((words.danish ? "Du skrev til " : "You wrote to ") + recipientName(email) + about +
-                       (statement.empty() ? "" : ": " + statement));
+    return endSentence((words.danish ? "Du skrev til " : "You wrote to ") + recipientName(email) +
+                       about + (statement.empty() ? "" : ": " + statement));
   }
   const auto question = firstQuestion(facts.own_text);
   if (!question.empty()) {

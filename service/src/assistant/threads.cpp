@@ -4,6 +4,8 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "assistant/addresses.h"
+#include "assistant/reply_parts.h"
 #include "assistant/text_tools.h"
 
 namespace norva::assistant {
@@ -84,7 +86,8 @@ std::vector<ThreadAssignment> assignThreads(const std::vector<ThreadMessage>& me
     if (!hasReplyPrefix(message.subject) || subjects[current].empty()) continue;
     for (auto earlier = position; earlier-- > 0;) {
       const auto candidate = order[earlier];
-      if (subjects[candidate] == subjects[current] && shareSomeone(people[candidate], people[current])) {
+      if (subjects[candidate] == subjects[current] &&
+          shareSomeone(people[candidate], people[current])) {
         groups.join(current, candidate);
         break;
       }

@@ -17,9 +17,12 @@ std::string pdfString(const std::string& utf8) {
       code = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
              (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu);
       i += 2;
-      if (code == 0x20AC) code = 0x80;        // €
-      else if (code == 0x2013) code = 0x96;   // –
-      else code = '?';
+      if (code == 0x20AC)
+        code = 0x80;  // €
+      else if (code == 0x2013)
+        code = 0x96;  // –
+      else
+        code = '?';
     }
     if (code == '(' || code == ')' || code == '\\') {
       out += '\\';
@@ -41,7 +44,8 @@ std::string pdfString(const std::string& utf8) {
 
 DemoAttachment pdfAttachment(const std::string& filename, const std::string& title,
                              const std::vector<std::string>& lines) {
-  std::string content = "BT\n/F1 16 Tf\n56 780 Td\n" + pdfString(title) + " Tj\n/F1 10 Tf\n0 -30 Td\n14 TL\n";
+  std::string content =
+      "BT\n/F1 16 Tf\n56 780 Td\n" + pdfString(title) + " Tj\n/F1 10 Tf\n0 -30 Td\n14 TL\n";
   for (const auto& line : lines) content += pdfString(line) + " '\n";
   content += "ET\n";
 
@@ -66,12 +70,13 @@ DemoAttachment pdfAttachment(const std::string& filename, const std::string& tit
     std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
     pdf += entry;
   }
-  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
   return {filename, "application/pdf", pdf.size(), pdf};
 }
 
-DemoAttachment csvAttachment(const std::string& filename, const std::vector<std::vector<std::string>>& rows) {
+DemoAttachment csvAttachment(const std::string& filename,
+                             const std::vector<std::vector<std::string>>& rows) {
   std::string csv;
   for (const auto& row : rows) {
     for (std::size_t i = 0; i < row.size(); ++i) {
@@ -95,14 +100,17 @@ DemoAttachment textAttachment(const std::string& filename, const std::string& te
 }
 
 DemoAttachment calendarInvite(const std::string& uid, const std::string& summary, TimePoint start,
-                              int durationMinutes, const MailAddress& organiser, const MailAddress& attendee,
-                              const std::string& location) {
+                              int durationMinutes, const MailAddress& organiser,
+                              const MailAddress& attendee, const std::string& location) {
   const auto end = start + std::chrono::minutes(durationMinutes);
   const std::string ics =
-      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Norva demo//DA\r\nMETHOD:REQUEST\r\nBEGIN:VEVENT\r\n"
-      "UID:" + uid + "\r\nDTSTAMP:" + icsTime(start - std::chrono::hours(24)) + "\r\nDTSTART:" + icsTime(start) +
-      "\r\nDTEND:" + icsTime(end) + "\r\nSUMMARY:" + summary + "\r\nLOCATION:" + location +
-      "\r\nORGANIZER;CN=" + organiser.name + ":mailto:" + organiser.email + "\r\nATTENDEE;CN=" + attendee.name +
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Norva "
+      "demo//DA\r\nMETHOD:REQUEST\r\nBEGIN:VEVENT\r\n"
+      "UID:" +
+      uid + "\r\nDTSTAMP:" + icsTime(start - std::chrono::hours(24)) +
+      "\r\nDTSTART:" + icsTime(start) + "\r\nDTEND:" + icsTime(end) + "\r\nSUMMARY:" + summary +
+      "\r\nLOCATION:" + location + "\r\nORGANIZER;CN=" + organiser.name +
+      ":mailto:" + organiser.email + "\r\nATTENDEE;CN=" + attendee.name +
       ";RSVP=TRUE:mailto:" + attendee.email + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
   return {"invite.ics", "text/calendar", ics.size(), ics};
 }

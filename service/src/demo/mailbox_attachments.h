@@ -12,10 +12,11 @@ namespace norva::demo {
 
 DemoAttachment pdfAttachment(const std::string& filename, const std::string& title,
                              const std::vector<std::string>& lines);
-DemoAttachment csvAttachment(const std::string& filename, const std::vector<std::vector<std::string>>& rows);
+DemoAttachment csvAttachment(const std::string& filename,
+                             const std::vector<std::vector<std::string>>& rows);
 DemoAttachment textAttachment(const std::string& filename, const std::string& text);
 DemoAttachment calendarInvite(const std::string& uid, const std::string& summary, TimePoint start,
-                              int durationMinutes, const MailAddress& organiser, const MailAddress& attendee,
-                              const std::string& location);
+                              int durationMinutes, const MailAddress& organiser,
+                              const MailAddress& attendee, const std::string& location);
 
 }  // namespace norva::demo

@@ -49,7 +49,8 @@ std::string lower(std::string text) {
 
 // The prefix this writer's mail program puts on a reply. The owner uses Outlook in Danish; other
 // people keep the habit of their own program.
-std::string replyPrefix(const MailAddress& from, const std::string& ownerEmail, const std::string& language) {
+std::string replyPrefix(const MailAddress& from, const std::string& ownerEmail,
+                        const std::string& language) {
   if (from.email == ownerEmail) return "SV: ";
   const auto habit = mixSeed(0, hashOf(from.email)) % 3;
   if (language == "da") return habit == 0 ? "Re: " : (habit == 1 ? "Sv: " : "SV: ");
@@ -65,7 +66,9 @@ std::string quoted(const std::string& text) {
   return out;
 }
 
-bool sameAddress(const MailAddress& a, const MailAddress& b) { return lower(a.email) == lower(b.email); }
+bool sameAddress(const MailAddress& a, const MailAddress& b) {
+  return lower(a.email) == lower(b.email);
+}
 
 }  // namespace
 
@@ -86,13 +89,16 @@ ThreadBuilder::ThreadBuilder(MailboxBuilder& mailbox, std::uint64_t number, Demo
 
 TimePoint ThreadBuilder::timeAfter(double hours) const {
   const auto base = positions_.empty() ? start_ : mailbox_.messages_[positions_.back()].sent_at;
-  const auto time = base + duration_cast<system_clock::duration>(duration<double, std::ratio<3600>>(hours));
+  const auto time =
+      base + duration_cast<system_clock::duration>(duration<double, std::ratio<3600>>(hours));
   if (!written(kind_)) return time;
   const auto jitter = static_cast<int>((number_ * 37 + positions_.size() * 11) % 70);
   return nextWorkingMoment(time, jitter);
 }
 
-bool ThreadBuilder::canWait(double hours) const { return timeAfter(hours) <= mailbox_.now() - minutes(5); }
+bool ThreadBuilder::canWait(double hours) const {
+  return timeAfter(hours) <= mailbox_.now() - minutes(5);
+}
 
 DemoMessage& ThreadBuilder::last() { return mailbox_.messages_[positions_.back()]; }
 
@@ -105,15 +111,17 @@ DemoMessage& ThreadBuilder::add(DemoMessage message) {
   message.conversation_id = "demo-conv-" + hex(mixSeed(mailbox_.seed() ^ 0xC0DE, number_));
   message.kind = kind_;
   if (message.language.empty()) message.language = language_;
-  message.direction = sameAddress(message.from, mailbox_.cast().owner.address()) ? "outgoing" : "incoming";
+  message.direction =
+      sameAddress(message.from, mailbox_.cast().owner.address()) ? "outgoing" : "incoming";
   // Delivery takes a few seconds; the owner's own mail is "received" when sent.
-  message.received_at = message.sent_at + seconds(message.direction == "outgoing" ? 0 : 3 + number_ % 40);
+  message.received_at =
+      message.sent_at + seconds(message.direction == "outgoing" ? 0 : 3 + number_ % 40);
   positions_.push_back(mailbox_.store(std::move(message)));
   return last();
 }
 
-DemoMessage& ThreadBuilder::open(const MailAddress& from, std::vector<MailAddress> to, std::string subject,
-                                 std::string bodyText, std::string language) {
+DemoMessage& ThreadBuilder::open(const MailAddress& from, std::vector<MailAddress> to,
+                                 std::string subject, std::string bodyText, std::string language) {
   DemoMessage message;
   message.from = from;
   message.to = std::move(to);
@@ -127,7 +135,8 @@ DemoMessage& ThreadBuilder::open(const MailAddress& from, std::vector<MailAddres
 }
 
 DemoMessage& ThreadBuilder::openAtStart(const MailAddress& from, std::vector<MailAddress> to,
-                                        std::string subject, std::string bodyText, std::string bodyHtml) {
+                                        std::string subject, std::string bodyText,
+                                        std::string bodyHtml) {
   DemoMessage message;
   message.from = from;
   message.to = std::move(to);
@@ -139,8 +148,9 @@ DemoMessage& ThreadBuilder::openAtStart(const MailAddress& from, std::vector<Mai
   return add(std::move(message));
 }
 
-DemoMessage& ThreadBuilder::post(const MailAddress& from, std::vector<MailAddress> to, std::string subject,
-                                 std::string bodyText, std::string bodyHtml, double afterHours) {
+DemoMessage& ThreadBuilder::post(const MailAddress& from, std::vector<MailAddress> to,
+                                 std::string subject, std::string bodyText, std::string bodyHtml,
+                                 double afterHours) {
   DemoMessage message;
   message.from = from;
   message.to = std::move(to);
@@ -165,16 +175,21 @@ DemoMessage& ThreadBuilder::reply(const MailAddress& from, double afterHours, st
   for (const auto& list : {previous.to, previous.cc}) {
     for (const auto& person : list) {
       const bool known = sameAddress(person, from) ||
-                         std::any_of(message.to.begin(), message.to.end(), [&](auto& p) { return sameAddress(p, person); }) ||
-                         std::any_of(message.cc.begin(), message.cc.end(), [&](auto& p) { return sameAddress(p, person); });
+                         std::any_of(message.to.begin(), message.to.end(),
+                                     [&](auto& p) { return sameAddress(p, person); }) ||
+                         std::any_of(message.cc.begin(), message.cc.end(),
+                                     [&](auto& p) { return sameAddress(p, person); });
       if (!known) message.cc.push_back(person);
     }
   }
   const auto prefix = replyPrefix(from, mailbox_.cast().owner.email, language);
-  message.subject = lower(previous.subject).rfind(lower(prefix), 0) == 0 ? previous.subject : prefix + previous.subject;
+  message.subject = lower(previous.subject).rfind(lower(prefix), 0) == 0
+                        ? previous.subject
+                        : prefix + previous.subject;
   message.in_reply_to = previous.internet_message_id;
   message.sent_at = timeAfter(afterHours);
-  const auto header = replyHeader(previous.sent_at, language, previous.from.name, previous.from.email);
+  const auto header =
+      replyHeader(previous.sent_at, language, previous.from.name, previous.from.email);
   message.snippet = snippetOf(bodyText);
   message.body_html = htmlFromText(bodyText) + "\n<div class=\"quote\"><p>" + escapeHtml(header) +
                       "</p><blockquote>" + previous.body_html + "</blockquote></div>";
@@ -191,12 +206,13 @@ DemoMessage& ThreadBuilder::forward(const MailAddress& to, double afterHours, st
   message.to = {to};
   message.subject = "VS: " + previous.subject;
   message.sent_at = timeAfter(afterHours);
-  const auto block = "---------- Videresendt meddelelse ----------\nFra: " + previous.from.name + " <" +
-                     previous.from.email + ">\nDato: " + dateText(previous.sent_at, "da") + " " +
-                     clockText(previous.sent_at, "da") + "\nEmne: " + previous.subject + "\n\n";
+  const auto block = "---------- Videresendt meddelelse ----------\nFra: " + previous.from.name +
+                     " <" + previous.from.email + ">\nDato: " + dateText(previous.sent_at, "da") +
+                     " " + clockText(previous.sent_at, "da") + "\nEmne: " + previous.subject +
+                     "\n\n";
   message.snippet = snippetOf(note);
-  message.body_html = htmlFromText(note) + "\n<div class=\"forward\"><p>" + escapeHtml(block) + "</p>" +
-                      previous.body_html + "</div>";
+  message.body_html = htmlFromText(note) + "\n<div class=\"forward\"><p>" + escapeHtml(block) +
+                      "</p>" + previous.body_html + "</div>";
   message.body_text = note + "\n\n" + block + previous.body_text;
   message.attachments = previous.attachments;
   message.language = "da";
@@ -228,7 +244,8 @@ ThreadBuilder MailboxBuilder::thread(DemoKind kind, const std::string& language,
   return ThreadBuilder(*this, number, kind, language, start);
 }
 
-ThreadBuilder MailboxBuilder::threadAt(DemoKind kind, const std::string& language, int daysAgo, int minuteOfDay) {
+ThreadBuilder MailboxBuilder::threadAt(DemoKind kind, const std::string& language, int daysAgo,
+                                       int minuteOfDay) {
   const auto number = nextThread_++;
   auto start = fromLocal(toLocal(now_).day - days(daysAgo), minuteOfDay);
   if (start > now_ - minutes(5)) start -= days(1);
@@ -238,13 +255,14 @@ ThreadBuilder MailboxBuilder::threadAt(DemoKind kind, const std::string& languag
 std::vector<DemoMessage> MailboxBuilder::finish() {
   auto messages = std::move(messages_);
   messages_.clear();
-  std::stable_sort(messages.begin(), messages.end(), [](const DemoMessage& a, const DemoMessage& b) {
-    return a.received_at < b.received_at;
-  });
+  std::stable_sort(
+      messages.begin(), messages.end(),
+      [](const DemoMessage& a, const DemoMessage& b) { return a.received_at < b.received_at; });
   // The owner has read whatever she has answered.
   std::vector<std::pair<std::string, TimePoint>> answered;
   for (const auto& message : messages) {
-    if (message.direction == "outgoing") answered.emplace_back(message.conversation_id, message.sent_at);
+    if (message.direction == "outgoing")
+      answered.emplace_back(message.conversation_id, message.sent_at);
   }
   for (auto& message : messages) {
     const auto dice = static_cast<int>(mixSeed(seed_, hashOf(message.provider_message_id)) % 100);
@@ -267,7 +285,8 @@ std::vector<DemoMessage> MailboxBuilder::finish() {
       message.is_read = false;
     } else if (message.kind == DemoKind::phishing) {
       message.is_read = dice < 30;
-    } else if ((bulk || message.kind == DemoKind::notification || message.kind == DemoKind::invoice) &&
+    } else if ((bulk || message.kind == DemoKind::notification ||
+                message.kind == DemoKind::invoice) &&
                message.is_read && age > 24 * 10 && dice < 50) {
       message.folder = "archive";
     }

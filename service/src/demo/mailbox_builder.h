@@ -33,14 +33,15 @@ class ThreadBuilder {
   DemoMessage& open(const MailAddress& from, std::vector<MailAddress> to, std::string subject,
                     std::string bodyText, std::string language);
   // A bulk or automated message that is written at the start time exactly.
-  DemoMessage& openAtStart(const MailAddress& from, std::vector<MailAddress> to, std::string subject,
-                           std::string bodyText, std::string bodyHtml);
+  DemoMessage& openAtStart(const MailAddress& from, std::vector<MailAddress> to,
+                           std::string subject, std::string bodyText, std::string bodyHtml);
   // Another message in the same story that is no reply (an "is back up" after a "down"),
   // `afterHours` after the last one.
   DemoMessage& post(const MailAddress& from, std::vector<MailAddress> to, std::string subject,
                     std::string bodyText, std::string bodyHtml, double afterHours);
   // An answer to the last message, quoting it: `from` writes back to everyone else involved.
-  DemoMessage& reply(const MailAddress& from, double afterHours, std::string bodyText, std::string language);
+  DemoMessage& reply(const MailAddress& from, double afterHours, std::string bodyText,
+                     std::string language);
   // The owner forwards the last message to a colleague.
   DemoMessage& forward(const MailAddress& to, double afterHours, std::string note);
 

@@ -8,10 +8,10 @@ std::string domainOf(const std::string& email) {
   return at == std::string::npos ? "nordlys-studio.dk" : email.substr(at + 1);
 }
 
-Persona customer(std::string name, std::string email, std::string organisation, std::string language,
-                 Project project, std::string site) {
-  return {std::move(name), std::move(email), std::move(organisation), std::move(language), "customer",
-          project, std::move(site), ""};
+Persona customer(std::string name, std::string email, std::string organisation,
+                 std::string language, Project project, std::string site) {
+  return {std::move(name), std::move(email), std::move(organisation), std::move(language),
+          "customer",      project,          std::move(site),         ""};
 }
 
 }  // namespace
@@ -19,15 +19,16 @@ Persona customer(std::string name, std::string email, std::string organisation, 
 Cast castFor(const MailboxOwner& owner) {
   Cast cast;
   const auto domain = domainOf(owner.email);
-  cast.owner = {owner.name, owner.email, owner.company, "da", "owner", Project::website, domain, "ejer"};
+  cast.owner = {owner.name, owner.email,      owner.company, "da",
+                "owner",    Project::website, domain,        "ejer"};
 
   cast.customers = {
       customer("Lene Holm", "lene@bageriet-surdej.dk", "Bageriet Surdej", "da", Project::webshop,
                "bageriet-surdej.dk"),
       customer("Michael Søndergaard", "ms@sondergaard-vvs.dk", "Søndergaard VVS ApS", "da",
                Project::website, "sondergaard-vvs.dk"),
-      customer("Camilla Bach", "camilla@tandvalby.dk", "Tandlægerne i Valby", "da", Project::booking,
-               "tandvalby.dk"),
+      customer("Camilla Bach", "camilla@tandvalby.dk", "Tandlægerne i Valby", "da",
+               Project::booking, "tandvalby.dk"),
       customer("Peter Friis", "peter@fjordhuset-camping.dk", "Fjordhuset Camping", "da",
                Project::booking, "fjordhuset-camping.dk"),
       customer("Sofie Lund", "sofie@lundarkitekter.dk", "Lund Arkitekter", "da", Project::website,
@@ -88,9 +89,12 @@ Cast castFor(const MailboxOwner& owner) {
 std::string projectName(const Persona& customer) {
   const bool danish = customer.language == "da";
   switch (customer.project) {
-    case Project::webshop: return danish ? "webshoppen" : "the online shop";
-    case Project::booking: return danish ? "bookingsiden" : "the booking page";
-    case Project::website: break;
+    case Project::webshop:
+      return danish ? "webshoppen" : "the online shop";
+    case Project::booking:
+      return danish ? "bookingsiden" : "the booking page";
+    case Project::website:
+      break;
   }
   return danish ? "hjemmesiden" : "the website";
 }

@@ -18,8 +18,8 @@ struct Persona {
   std::string language;  // "da" or "en"
   std::string relation;  // "customer", "prospect", "colleague", "supplier"
   Project project = Project::website;
-  std::string site;      // the customer's domain, e.g. "bageriet-surdej.dk"
-  std::string role;      // for colleagues: what they do at the studio
+  std::string site;  // the customer's domain, e.g. "bageriet-surdej.dk"
+  std::string role;  // for colleagues: what they do at the studio
   std::string first() const { return name.substr(0, name.find(' ')); }
   MailAddress address() const { return {name, email}; }
 };

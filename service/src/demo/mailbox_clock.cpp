@@ -19,17 +19,17 @@ bool summerTime(sys_seconds utc) {
 minutes offsetAt(sys_seconds utc) { return summerTime(utc) ? minutes(120) : minutes(60); }
 
 constexpr std::array<const char*, 7> kWeekdaysDa{"mandag", "tirsdag", "onsdag", "torsdag",
-                                                 "fredag", "lørdag", "søndag"};
-constexpr std::array<const char*, 7> kWeekdaysEn{"Monday", "Tuesday", "Wednesday", "Thursday",
+                                                 "fredag", "lørdag",  "søndag"};
+constexpr std::array<const char*, 7> kWeekdaysEn{"Monday", "Tuesday",  "Wednesday", "Thursday",
                                                  "Friday", "Saturday", "Sunday"};
-constexpr std::array<const char*, 12> kMonthsDa{"januar", "februar", "marts", "april", "maj", "juni",
-                                                "juli", "august", "september", "oktober",
-                                                "november", "december"};
-constexpr std::array<const char*, 12> kMonthsEn{"January", "February", "March", "April", "May",
-                                                "June", "July", "August", "September", "October",
-                                                "November", "December"};
-constexpr std::array<const char*, 12> kShortMonthsDa{"jan.", "feb.", "mar.", "apr.", "maj", "jun.",
-                                                     "jul.", "aug.", "sep.", "okt.", "nov.", "dec."};
+constexpr std::array<const char*, 12> kMonthsDa{"januar",    "februar", "marts",    "april",
+                                                "maj",       "juni",    "juli",     "august",
+                                                "september", "oktober", "november", "december"};
+constexpr std::array<const char*, 12> kMonthsEn{"January",   "February", "March",    "April",
+                                                "May",       "June",     "July",     "August",
+                                                "September", "October",  "November", "December"};
+constexpr std::array<const char*, 12> kShortMonthsDa{
+    "jan.", "feb.", "mar.", "apr.", "maj", "jun.", "jul.", "aug.", "sep.", "okt.", "nov.", "dec."};
 
 struct Parts {
   int year;
@@ -43,8 +43,9 @@ struct Parts {
 Parts partsOf(TimePoint time) {
   const auto local = toLocal(time);
   const year_month_day date(local.day);
-  return {static_cast<int>(date.year()), static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-          local.weekday() - 1, local.minute_of_day / 60, local.minute_of_day % 60};
+  return {static_cast<int>(date.year()),     static_cast<unsigned>(date.month()),
+          static_cast<unsigned>(date.day()), local.weekday() - 1,
+          local.minute_of_day / 60,          local.minute_of_day % 60};
 }
 
 std::string format(const char* pattern, auto... values) {
@@ -70,7 +71,8 @@ TimePoint fromLocal(sys_days day, int minuteOfDay) {
 std::string dayText(TimePoint time, const std::string& language) {
   const auto parts = partsOf(time);
   if (language == "da") {
-    return format("%s d. %u. %s", kWeekdaysDa[parts.weekday], parts.day, kMonthsDa[parts.month - 1]);
+    return format("%s d. %u. %s", kWeekdaysDa[parts.weekday], parts.day,
+                  kMonthsDa[parts.month - 1]);
   }
   return format("%s %u %s", kWeekdaysEn[parts.weekday], parts.day, kMonthsEn[parts.month - 1]);
 }
@@ -114,7 +116,8 @@ std::string icsTime(TimePoint time) {
   const hh_mm_ss clock(seconds - day);
   return format("%04d%02u%02uT%02ld%02ld%02ldZ", static_cast<int>(date.year()),
                 static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                static_cast<long>(clock.hours().count()), static_cast<long>(clock.minutes().count()),
+                static_cast<long>(clock.hours().count()),
+                static_cast<long>(clock.minutes().count()),
                 static_cast<long>(clock.seconds().count()));
 }
 
@@ -122,7 +125,8 @@ TimePoint nextWorkingMoment(TimePoint time, int morningJitterMinutes) {
   auto local = toLocal(time);
   constexpr int kMorning = 7 * 60 + 30;
   constexpr int kEvening = 18 * 60;
-  if (!local.weekend() && local.minute_of_day >= kMorning && local.minute_of_day < kEvening) return time;
+  if (!local.weekend() && local.minute_of_day >= kMorning && local.minute_of_day < kEvening)
+    return time;
   auto day = local.day;
   if (local.minute_of_day >= kEvening) day += days(1);
   while (weekday(day).iso_encoding() >= 6) day += days(1);

@@ -32,11 +32,11 @@ struct DemoAttachment {
 
 // What a message is in the story; the classifier never sees it, tests compare against it.
 enum class DemoKind {
-  customer,      // a customer's question, request or feedback, and the replies
-  lead,          // a new enquiry from a prospect
-  colleague,     // internal mail within the studio
-  meeting,       // a meeting request and its answers
-  invoice,       // a supplier's invoice or reminder
+  customer,   // a customer's question, request or feedback, and the replies
+  lead,       // a new enquiry from a prospect
+  colleague,  // internal mail within the studio
+  meeting,    // a meeting request and its answers
+  invoice,    // a supplier's invoice or reminder
   newsletter,
   marketing,
   notification,  // automated mail: alerts, receipts, calendar answers, renewals
@@ -60,13 +60,13 @@ struct DemoMessage {
   std::string body_text;
   std::string body_html;
   std::string snippet;
-  std::string folder;     // "inbox", "sent", "archive" or "junk"
+  std::string folder;  // "inbox", "sent", "archive" or "junk"
   bool is_read = false;
   std::string direction;  // "incoming" or "outgoing"
   std::vector<DemoAttachment> attachments;
   // Headers a mailbox provider hands over that matter for sorting mail: List-Unsubscribe, Reply-To.
   std::vector<std::pair<std::string, std::string>> headers;
-  std::string language;   // "da" or "en"
+  std::string language;  // "da" or "en"
   DemoKind kind = DemoKind::customer;
 
   bool hasAttachments() const { return !attachments.empty(); }
@@ -88,6 +88,7 @@ struct DemoContact {
 
 // The people the owner corresponds with (no newsletters, shops, robots or fraudsters), most
 // recent contact first.
-std::vector<DemoContact> demoContacts(const MailboxOwner& owner, const std::vector<DemoMessage>& messages);
+std::vector<DemoContact> demoContacts(const MailboxOwner& owner,
+                                      const std::vector<DemoMessage>& messages);
 
 }  // namespace norva::demo

@@ -20,7 +20,9 @@ class DemoRandom {
     return z ^ (z >> 31);
   }
   // 0 <= result < count
-  int below(int count) { return count <= 0 ? 0 : static_cast<int>(next() % static_cast<std::uint64_t>(count)); }
+  int below(int count) {
+    return count <= 0 ? 0 : static_cast<int>(next() % static_cast<std::uint64_t>(count));
+  }
   // low <= result <= high
   int between(int low, int high) { return low + below(high - low + 1); }
   bool chance(int percent) { return below(100) < percent; }
@@ -42,7 +44,9 @@ class DemoRandom {
     }
   }
   // An independent stream, so adding draws in one part of the story leaves the others alone.
-  DemoRandom fork(std::uint64_t salt) { return DemoRandom(next() ^ (salt * 0xD6E8FEB86659FD93ULL)); }
+  DemoRandom fork(std::uint64_t salt) {
+    return DemoRandom(next() ^ (salt * 0xD6E8FEB86659FD93ULL));
+  }
 
  private:
   std::uint64_t state_;

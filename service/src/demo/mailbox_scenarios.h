@@ -22,9 +22,12 @@ std::string ownerSignature(const MailboxBuilder& mailbox, const std::string& lan
 // hosting question, 5 quote for extra work, 6 question about the studio's invoice, 7 design
 // proposal and feedback, 8 visitor statistics, 9 praise.
 inline constexpr int kCustomerScenarios = 10;
-void writeCustomerThread(MailboxBuilder& mailbox, const Persona& customer, int scenario, int daysAgo);
-void writeCustomerSupport(MailboxBuilder& mailbox, const Persona& customer, int scenario, int daysAgo);
-void writeCustomerProject(MailboxBuilder& mailbox, const Persona& customer, int scenario, int daysAgo);
+void writeCustomerThread(MailboxBuilder& mailbox, const Persona& customer, int scenario,
+                         int daysAgo);
+void writeCustomerSupport(MailboxBuilder& mailbox, const Persona& customer, int scenario,
+                          int daysAgo);
+void writeCustomerProject(MailboxBuilder& mailbox, const Persona& customer, int scenario,
+                          int daysAgo);
 
 void writeLeadThread(MailboxBuilder& mailbox, const Persona& prospect, int daysAgo);
 void writeMeetingThread(MailboxBuilder& mailbox, const Persona& person, int daysAgo);

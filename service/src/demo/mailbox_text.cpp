@@ -13,38 +13,41 @@ std::string groupThousands(long long whole, char separator) {
   return digits;
 }
 
-std::string twoDigits(long long value) {
-  return (value < 10 ? "0" : "") + std::to_string(value);
-}
+std::string twoDigits(long long value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
 }  // namespace
 
-std::string greeting(DemoRandom& random, const std::string& language, const std::string& firstName) {
+std::string greeting(DemoRandom& random, const std::string& language,
+                     const std::string& firstName) {
   if (language == "da") {
-    return fill(random.pick({"Hej {name},", "Hej {name}", "Hej {name}!", "Hejsa {name}", "Kære {name}",
-                             "Hej igen {name},", "Godmorgen {name}"}),
+    return fill(random.pick({"Hej {name},", "Hej {name}", "Hej {name}!", "Hejsa {name}",
+                             "Kære {name}", "Hej igen {name},", "Godmorgen {name}"}),
                 {{"name", firstName}});
   }
-  return fill(random.pick({"Hi {name},", "Hello {name},", "Dear {name},", "Hi {name}", "Morning {name},",
-                           "Hey {name},"}),
+  return fill(random.pick({"Hi {name},", "Hello {name},", "Dear {name},", "Hi {name}",
+                           "Morning {name},", "Hey {name},"}),
               {{"name", firstName}});
 }
 
 std::string closing(DemoRandom& random, const std::string& language, const std::string& signature) {
   if (language == "da") {
     return random.pick({"Mvh\n", "Venlig hilsen\n", "Hilsen ", "De bedste hilsner\n", "Vh\n",
-                        "Mange hilsner\n", "Tak på forhånd!\n"}) + signature;
+                        "Mange hilsner\n", "Tak på forhånd!\n"}) +
+           signature;
   }
   return random.pick({"Best,\n", "Kind regards,\n", "Thanks,\n", "Cheers,\n", "Best regards,\n",
-                      "Many thanks,\n", "All the best,\n"}) + signature;
+                      "Many thanks,\n", "All the best,\n"}) +
+         signature;
 }
 
 std::string letter(DemoRandom& random, const std::string& language, const std::string& toFirstName,
                    const std::string& body, const std::string& signature) {
-  return greeting(random, language, toFirstName) + "\n\n" + body + "\n\n" + closing(random, language, signature);
+  return greeting(random, language, toFirstName) + "\n\n" + body + "\n\n" +
+         closing(random, language, signature);
 }
 
-std::string fill(std::string pattern, std::initializer_list<std::pair<std::string_view, std::string>> values) {
+std::string fill(std::string pattern,
+                 std::initializer_list<std::pair<std::string_view, std::string>> values) {
   for (const auto& [name, value] : values) {
     const auto placeholder = "{" + std::string(name) + "}";
     for (auto pos = pattern.find(placeholder); pos != std::string::npos;
@@ -65,11 +68,20 @@ std::string escapeHtml(std::string_view text) {
   out.reserve(text.size());
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -123,6 +135,10 @@ std::string snippetOf(std::string_view text) {
   if (line.size() < 140) return line;
   const auto lastSpace = line.rfind(' ');
   return lastSpace == std::string::npos ? line : line.substr(0, lastSpace);
+}
+
+std::string groupedNumber(long long value, const std::string& language) {
+  return groupThousands(value, language == "da" ? '.' : ',');
 }
 
 std::string danishAmount(long long oere) {

@@ -20,7 +20,8 @@ std::string letter(DemoRandom& random, const std::string& language, const std::s
                    const std::string& body, const std::string& signature);
 
 // Replaces each "{name}" in the pattern.
-std::string fill(std::string pattern, std::initializer_list<std::pair<std::string_view, std::string>> values);
+std::string fill(std::string pattern,
+                 std::initializer_list<std::pair<std::string_view, std::string>> values);
 
 // "mandag d. 3. marts passer fint" must start a sentence with a capital.
 std::string capitalised(std::string text);
@@ -31,6 +32,8 @@ std::string htmlFromText(std::string_view text);
 // The first words of the text as one line, at most about 140 characters.
 std::string snippetOf(std::string_view text);
 
+// "10.162" / "10,162"
+std::string groupedNumber(long long value, const std::string& language);
 // Amounts the Danish way ("4.375,00 kr.") or the English way ("4,375.00").
 std::string danishAmount(long long oere);
 std::string englishAmount(long long cents);
