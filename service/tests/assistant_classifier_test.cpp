@@ -165,6 +165,13 @@ std::vector<Case> cases() {
        "da",
        "phishing"});
   table.push_back(
+      {"a link hiding its real host behind a user name",
+       withHtml(mail("IT Support", "it@helpdesk-mail.net", "Mailbox full", ""),
+                "<p>Your mailbox is full. Sign in to keep receiving mail:</p>"
+                "<p><a href=\"https://login.microsoftonline.com@198.51.100.7/reset\">"
+                "https://login.microsoftonline.com</a></p>"),
+       {"Phishing"}, "low", false, "en", "phishing"});
+  table.push_back(
       {"customer writing about an Outlook password is no phishing",
        mail("Camilla Bach", "camilla@tandvalby.dk", "Outlook på receptionens computer",
             "Hej Anna\n\nMin adgangskode til Outlook er udløbet, og jeg kan ikke logge ind. "
