@@ -8,7 +8,7 @@ namespace {
 constexpr qsizetype headerSize = 8;
 }  // namespace
 
-QByteArray encodeHandOverText(const QString &workingDirectory, const QStringList &arguments)
+QByteArray encodeHandOverText(const QString& workingDirectory, const QStringList& arguments)
 {
     QStringList parts{workingDirectory};
     parts.append(arguments);
@@ -17,7 +17,7 @@ QByteArray encodeHandOverText(const QString &workingDirectory, const QStringList
     return text;
 }
 
-HandOver decodeHandOverText(const QByteArray &data)
+HandOver decodeHandOverText(const QByteArray& data)
 {
     const qsizetype end = data.indexOf('\0');
     const QString text = QString::fromUtf8(end < 0 ? data : data.left(end));
@@ -28,7 +28,7 @@ HandOver decodeHandOverText(const QByteArray &data)
     return handOver;
 }
 
-QByteArray encodeHandOverFrame(quint32 identifier, const QByteArray &data)
+QByteArray encodeHandOverFrame(quint32 identifier, const QByteArray& data)
 {
     QByteArray frame(headerSize, Qt::Uninitialized);
     qToBigEndian<quint32>(identifier, frame.data());
@@ -37,7 +37,7 @@ QByteArray encodeHandOverFrame(quint32 identifier, const QByteArray &data)
     return frame;
 }
 
-std::optional<HandOverFrame> HandOverFrameReader::feed(const QByteArray &bytes)
+std::optional<HandOverFrame> HandOverFrameReader::feed(const QByteArray& bytes)
 {
     if (m_failed)
         return std::nullopt;

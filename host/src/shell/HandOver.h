@@ -17,13 +17,13 @@ struct HandOver {
     QString workingDirectory;
     QStringList arguments;
 
-    bool operator==(const HandOver &) const = default;
+    bool operator==(const HandOver&) const = default;
 };
 
-QByteArray encodeHandOverText(const QString &workingDirectory, const QStringList &arguments);
+QByteArray encodeHandOverText(const QString& workingDirectory, const QStringList& arguments);
 
 // Reads up to the first zero byte (or the end); invalid UTF-8 becomes U+FFFD.
-HandOver decodeHandOverText(const QByteArray &data);
+HandOver decodeHandOverText(const QByteArray& data);
 
 // Framing on the local socket: identifier and length as big-endian 32-bit numbers, then the
 // data. The receiver answers every complete frame with a 32-bit 1.
@@ -32,7 +32,7 @@ struct HandOverFrame {
     QByteArray data;
 };
 
-QByteArray encodeHandOverFrame(quint32 identifier, const QByteArray &data);
+QByteArray encodeHandOverFrame(quint32 identifier, const QByteArray& data);
 
 class HandOverFrameReader {
 public:
@@ -40,7 +40,7 @@ public:
     static constexpr qsizetype maximumDataSize = 1024 * 1024;
 
     // Appends received bytes; answers the frame once it is complete.
-    std::optional<HandOverFrame> feed(const QByteArray &bytes);
+    std::optional<HandOverFrame> feed(const QByteArray& bytes);
     bool failed() const { return m_failed; }
 
 private:

@@ -7,9 +7,9 @@ namespace norva {
 namespace {
 
 struct ChoiceRow {
-    const char *id;
-    const char *event;
-    const char *payload;
+    const char* id;
+    const char* event;
+    const char* payload;
     bool showAndFocus;
 };
 
@@ -36,11 +36,11 @@ constexpr std::array<ChoiceRow, 17> choices{{
 
 }  // namespace
 
-std::optional<MenuChoice> menuChoiceFor(const QString &entryId)
+std::optional<MenuChoice> menuChoiceFor(const QString& entryId)
 {
     if (entryId == QLatin1String("tray_open"))
         return MenuChoice{{}, {}, true};
-    for (const ChoiceRow &row : choices) {
+    for (const ChoiceRow& row : choices) {
         if (entryId == QLatin1String(row.id))
             return MenuChoice{QString::fromLatin1(row.event), QString::fromLatin1(row.payload), row.showAndFocus};
     }

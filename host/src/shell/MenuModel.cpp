@@ -4,7 +4,7 @@
 
 namespace norva {
 
-MenuEntry MenuEntry::item(const QString &id, const QString &label, const QString &accelerator)
+MenuEntry MenuEntry::item(const QString& id, const QString& label, const QString& accelerator)
 {
     MenuEntry entry;
     entry.kind = Kind::Item;
@@ -27,14 +27,14 @@ MenuEntry MenuEntry::separator()
     return MenuEntry{};
 }
 
-MenuEntry MenuEntry::statusLine(const QString &id, const QString &label)
+MenuEntry MenuEntry::statusLine(const QString& id, const QString& label)
 {
     MenuEntry entry = item(id, label);
     entry.enabled = false;
     return entry;
 }
 
-QList<MenuDefinition> applicationMenuDefinition(const MenuTexts &texts)
+QList<MenuDefinition> applicationMenuDefinition(const MenuTexts& texts)
 {
     using E = MenuEntry;
     using S = StandardEntry;
@@ -42,16 +42,14 @@ QList<MenuDefinition> applicationMenuDefinition(const MenuTexts &texts)
         {QString::fromLatin1(defaults::productName),
          {E::standardEntry(S::About), E::separator(),
           E::item(QStringLiteral("nav_settings"), texts.settings, QStringLiteral("Ctrl+,")),
-          E::item(QStringLiteral("nav_ai_settings"), texts.aiSettings), E::separator(),
-          E::standardEntry(S::Hide), E::standardEntry(S::HideOthers), E::standardEntry(S::ShowAll),
-          E::separator(), E::standardEntry(S::Quit)}},
+          E::item(QStringLiteral("nav_ai_settings"), texts.aiSettings), E::separator(), E::standardEntry(S::Hide),
+          E::standardEntry(S::HideOthers), E::standardEntry(S::ShowAll), E::separator(), E::standardEntry(S::Quit)}},
         {texts.file,
          {E::item(QStringLiteral("new_draft"), texts.newDraft, QStringLiteral("Ctrl+N")), E::separator(),
           E::standardEntry(S::CloseWindow)}},
         {texts.edit,
          {E::standardEntry(S::Undo), E::standardEntry(S::Redo), E::separator(), E::standardEntry(S::Cut),
-          E::standardEntry(S::Copy), E::standardEntry(S::Paste), E::separator(),
-          E::standardEntry(S::SelectAll)}},
+          E::standardEntry(S::Copy), E::standardEntry(S::Paste), E::separator(), E::standardEntry(S::SelectAll)}},
         {texts.view,
          {E::item(QStringLiteral("nav_dashboard"), texts.dashboard, QStringLiteral("Ctrl+0")),
           E::item(QStringLiteral("nav_inbox"), texts.inbox, QStringLiteral("Ctrl+1")),
@@ -67,7 +65,7 @@ QList<MenuDefinition> applicationMenuDefinition(const MenuTexts &texts)
     };
 }
 
-QList<MenuEntry> trayMenuDefinition(const MenuTexts &texts)
+QList<MenuEntry> trayMenuDefinition(const MenuTexts& texts)
 {
     using E = MenuEntry;
     return {

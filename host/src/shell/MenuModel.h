@@ -30,16 +30,16 @@ struct MenuEntry {
     enum class Kind { Item, Standard, Separator };
 
     Kind kind = Kind::Separator;
-    QString id;          // Item only: what the choice handler receives
-    QString label;       // Item only
-    QString accelerator; // Item only, portable QKeySequence text ("Ctrl" is Cmd on macOS)
+    QString id;           // Item only: what the choice handler receives
+    QString label;        // Item only
+    QString accelerator;  // Item only, portable QKeySequence text ("Ctrl" is Cmd on macOS)
     bool enabled = true;
-    StandardEntry standard = StandardEntry::About; // Standard only
+    StandardEntry standard = StandardEntry::About;  // Standard only
 
-    static MenuEntry item(const QString &id, const QString &label, const QString &accelerator = {});
+    static MenuEntry item(const QString& id, const QString& label, const QString& accelerator = {});
     static MenuEntry standardEntry(StandardEntry entry);
     static MenuEntry separator();
-    static MenuEntry statusLine(const QString &id, const QString &label);
+    static MenuEntry statusLine(const QString& id, const QString& label);
 };
 
 struct MenuDefinition {
@@ -51,10 +51,10 @@ struct MenuDefinition {
 inline constexpr auto aboutVersionText = "1.0.2";
 
 // The six menus of the menu bar, in order.
-QList<MenuDefinition> applicationMenuDefinition(const MenuTexts &texts);
+QList<MenuDefinition> applicationMenuDefinition(const MenuTexts& texts);
 
 // The tray menu: three status lines first, then Open, four shortcuts and Quit.
-QList<MenuEntry> trayMenuDefinition(const MenuTexts &texts);
+QList<MenuEntry> trayMenuDefinition(const MenuTexts& texts);
 
 namespace trayStatusIds {
 inline constexpr auto emails = "tray_emails";

@@ -9,7 +9,7 @@ namespace norva {
 namespace {
 
 struct Field {
-    const char *key;
+    const char* key;
     QString MenuTexts::*member;
 };
 
@@ -67,9 +67,9 @@ MenuTexts danishMenuTexts()
     };
 }
 
-std::optional<MenuTexts> parseMenuTexts(const QJsonValue &record, QString *error)
+std::optional<MenuTexts> parseMenuTexts(const QJsonValue& record, QString* error)
 {
-    auto fail = [error](const QString &message) -> std::optional<MenuTexts> {
+    auto fail = [error](const QString& message) -> std::optional<MenuTexts> {
         if (error)
             *error = message;
         return std::nullopt;
@@ -79,7 +79,7 @@ std::optional<MenuTexts> parseMenuTexts(const QJsonValue &record, QString *error
 
     const QJsonObject object = record.toObject();
     MenuTexts texts;
-    for (const Field &field : fields) {
+    for (const Field& field : fields) {
         const QString key = QString::fromLatin1(field.key);
         const auto value = object.constFind(key);
         if (value == object.constEnd())

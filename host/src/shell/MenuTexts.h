@@ -32,13 +32,13 @@ struct MenuTexts {
     QString noDrafts;
     QString agentsLoading;
 
-    bool operator==(const MenuTexts &) const = default;
+    bool operator==(const MenuTexts&) const = default;
 };
 
 MenuTexts danishMenuTexts();
 
 // Every key must be present and hold text; other keys are ignored. On failure `error` names
 // the first offending key, e.g. "missing field `window`".
-std::optional<MenuTexts> parseMenuTexts(const QJsonValue &record, QString *error);
+std::optional<MenuTexts> parseMenuTexts(const QJsonValue& record, QString* error);
 
 }  // namespace norva

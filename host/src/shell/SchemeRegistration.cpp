@@ -4,14 +4,14 @@
 
 namespace norva {
 
-QString withoutLongPathPrefix(const QString &path)
+QString withoutLongPathPrefix(const QString& path)
 {
     static const QString prefix = QStringLiteral("\\\\?\\");
     return path.startsWith(prefix) ? path.mid(prefix.size()) : path;
 }
 
-QList<RegistryValue> schemeRegistryValues(const QString &scheme, const QString &productName,
-                                          const QString &executablePath)
+QList<RegistryValue> schemeRegistryValues(const QString& scheme, const QString& productName,
+                                          const QString& executablePath)
 {
     const QString key = QStringLiteral("Software\\Classes\\") + scheme;
     const QString path = withoutLongPathPrefix(executablePath);
@@ -19,13 +19,15 @@ QList<RegistryValue> schemeRegistryValues(const QString &scheme, const QString &
         {key, {}, QStringLiteral("URL:%1 protocol").arg(productName)},
         {key, QStringLiteral("URL Protocol"), {}},
         {key + QStringLiteral("\\DefaultIcon"), {}, path + QStringLiteral(",0")},
-        {key + QStringLiteral("\\shell\\open\\command"), {}, QStringLiteral("\"%1\" \"%2\"").arg(path, QStringLiteral("%1"))},
+        {key + QStringLiteral("\\shell\\open\\command"),
+         {},
+         QStringLiteral("\"%1\" \"%2\"").arg(path, QStringLiteral("%1"))},
     };
 }
 
 namespace {
 
-bool hasControlCharacter(const QString &text)
+bool hasControlCharacter(const QString& text)
 {
     for (const QChar character : text) {
         if (character.category() == QChar::Other_Control)
@@ -36,7 +38,7 @@ bool hasControlCharacter(const QString &text)
 
 // A quoted argument of an Exec line: the quoting rule escapes " ` $ \ with a backslash, then
 // the string rule doubles every backslash again; "%" is doubled for field codes.
-QString quotedExecArgument(const QString &argument)
+QString quotedExecArgument(const QString& argument)
 {
     QString quoted;
     for (const QChar character : argument) {
@@ -61,8 +63,8 @@ QString quotedExecArgument(const QString &argument)
 
 }  // namespace
 
-std::optional<QString> desktopEntryText(const QString &productName, const QString &executablePath,
-                                        const QString &scheme)
+std::optional<QString> desktopEntryText(const QString& productName, const QString& executablePath,
+                                        const QString& scheme)
 {
     if (executablePath.isEmpty() || hasControlCharacter(executablePath))
         return std::nullopt;
@@ -78,7 +80,7 @@ std::optional<QString> desktopEntryText(const QString &productName, const QStrin
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-QString mimeAppsWithDefault(const QString &existing, const QString &mimeType, const QString &desktopFile)
+QString mimeAppsWithDefault(const QString& existing, const QString& mimeType, const QString& desktopFile)
 {
     static const QString defaultsGroup = QStringLiteral("[Default Applications]");
     const QString entry = mimeType + QLatin1Char('=') + desktopFile;
@@ -90,7 +92,7 @@ QString mimeAppsWithDefault(const QString &existing, const QString &mimeType, co
     QStringList result;
     bool inDefaults = false;
     bool written = false;
-    for (const QString &line : lines) {
+    for (const QString& line : lines) {
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1Char('['))) {
             if (inDefaults && !written) {

@@ -10,9 +10,9 @@ QString newTermsWindowLabel()
     return QStringLiteral("terms-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-std::optional<QUrl> parseAbsoluteUrl(const QString &text, QString *error)
+std::optional<QUrl> parseAbsoluteUrl(const QString& text, QString* error)
 {
-    auto fail = [error](const QString &message) -> std::optional<QUrl> {
+    auto fail = [error](const QString& message) -> std::optional<QUrl> {
         if (error)
             *error = message;
         return std::nullopt;

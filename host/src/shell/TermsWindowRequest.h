@@ -12,6 +12,6 @@ QString newTermsWindowLabel();
 
 // An absolute address (with a scheme); on failure `error` holds the parse error, e.g.
 // "relative URL without a base".
-std::optional<QUrl> parseAbsoluteUrl(const QString &text, QString *error);
+std::optional<QUrl> parseAbsoluteUrl(const QString& text, QString* error);
 
 }  // namespace norva

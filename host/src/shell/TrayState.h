@@ -21,17 +21,14 @@ class BasicTrayState {
 public:
     using Handles = std::array<QPointer<Line>, 3>;
 
-    explicit BasicTrayState(Handles handles = {})
-        : m_handles(std::move(handles))
-    {
-    }
+    explicit BasicTrayState(Handles handles = {}) : m_handles(std::move(handles)) {}
 
     // Sets the three texts in order. A line that is gone is skipped. Answers false when the
     // lock is poisoned (nothing changed) or becomes poisoned now.
-    bool updateCounters(const QString &emailsLabel, const QString &draftsLabel, const QString &agentsLabel)
+    bool updateCounters(const QString& emailsLabel, const QString& draftsLabel, const QString& agentsLabel)
     {
-        return withHandles([&](Handles &handles) {
-            const std::array<const QString *, 3> labels{&emailsLabel, &draftsLabel, &agentsLabel};
+        return withHandles([&](Handles& handles) {
+            const std::array<const QString*, 3> labels{&emailsLabel, &draftsLabel, &agentsLabel};
             for (std::size_t index = 0; index < handles.size(); ++index) {
                 if (handles[index])
                     handles[index]->setText(*labels[index]);
@@ -43,7 +40,7 @@ public:
     // old handles.
     bool replaceHandles(Handles handles)
     {
-        return withHandles([&](Handles &current) { current = std::move(handles); });
+        return withHandles([&](Handles& current) { current = std::move(handles); });
     }
 
     Handles handles() const
@@ -60,7 +57,7 @@ public:
 
 private:
     template <typename Change>
-    bool withHandles(Change &&change)
+    bool withHandles(Change&& change)
     {
         std::lock_guard lock(m_mutex);
         if (m_poisoned)

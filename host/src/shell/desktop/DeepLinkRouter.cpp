@@ -19,12 +19,11 @@ DeepLinkRouter& DeepLinkRouter::of(HostRuntime& host)
 
 DeepLinkRouter::DeepLinkRouter(HostRuntime& host) : QObject(&host), m_host(host)
 {
-    host.dispatcher().registerCommand(QStringLiteral("plugin:deep-link|get_current"), {},
-                                      [this](const CommandCall&, const CommandReply& reply) {
-                                          const QStringList addresses = current();
-                                          reply.resolve(addresses.isEmpty() ? QJsonValue()
-                                                                            : QJsonArray::fromStringList(addresses));
-                                      });
+    host.dispatcher().registerCommand(
+        QStringLiteral("plugin:deep-link|get_current"), {}, [this](const CommandCall&, const CommandReply& reply) {
+            const QStringList addresses = current();
+            reply.resolve(addresses.isEmpty() ? QJsonValue() : QJsonArray::fromStringList(addresses));
+        });
 }
 
 void DeepLinkRouter::acceptArguments(const QStringList& arguments)
@@ -56,8 +55,8 @@ void DeepLinkRouter::handleSecondStart(const QString& /*workingDirectory*/, cons
         m_host.emitTo(m_host.configuration().mainWindow.label, QString::fromLatin1(deepLinkEvent), *address);
         return;
     }
-    qCInfo(hostLog).noquote() << QStringLiteral("Single-instance invocation without deep link (args=%1)")
-                                     .arg(arguments.size());
+    qCInfo(hostLog).noquote()
+        << QStringLiteral("Single-instance invocation without deep link (args=%1)").arg(arguments.size());
 }
 
 void DeepLinkRouter::handleNewUrl(const QByteArray& payload)

@@ -77,14 +77,16 @@ std::optional<QString> DesktopShell::installMenu(const MenuTexts& texts)
     if (!window)
         return QStringLiteral("the main window does not exist");
     // setMenuBar deletes the previous bar together with its actions.
-    window->setMenuBar(buildMenuBar(texts, [this](const QString& id) { handleChoice(id); }, m_standardActions));
+    window->setMenuBar(buildMenuBar(
+        texts, [this](const QString& id) { handleChoice(id); }, m_standardActions));
     recordState();
     return std::nullopt;
 }
 
 std::optional<QString> DesktopShell::installTrayMenu(const MenuTexts& texts)
 {
-    TrayMenu tray = buildTrayMenu(texts, [this](const QString& id) { handleChoice(id); }, m_standardActions);
+    TrayMenu tray = buildTrayMenu(
+        texts, [this](const QString& id) { handleChoice(id); }, m_standardActions);
     tray.menu->setParent(nullptr);
     QPointer<QMenu> previous = m_trayMenu;
     m_trayIcon->setContextMenu(tray.menu);
@@ -96,8 +98,7 @@ std::optional<QString> DesktopShell::installTrayMenu(const MenuTexts& texts)
     return std::nullopt;
 }
 
-void DesktopShell::updateTrayStats(const QString& emailsLabel, const QString& draftsLabel,
-                                   const QString& agentsLabel)
+void DesktopShell::updateTrayStats(const QString& emailsLabel, const QString& draftsLabel, const QString& agentsLabel)
 {
     m_trayState.updateCounters(emailsLabel, draftsLabel, agentsLabel);
     recordState();

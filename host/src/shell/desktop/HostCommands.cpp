@@ -17,11 +17,10 @@ namespace {
 
 ArgumentSpec menuTextsSpec()
 {
-    static constexpr std::array keys{"settings",  "aiSettings", "file",      "newDraft",      "edit",
-                                     "view",      "dashboard",  "inbox",     "tasks",         "calendar",
-                                     "deals",     "aiControl",  "knowledge", "toggleSidebar", "search",
-                                     "window",    "help",       "openApp",   "noEmails",      "noDrafts",
-                                     "agentsLoading"};
+    static constexpr std::array keys{"settings",  "aiSettings",    "file",         "newDraft", "edit",  "view",
+                                     "dashboard", "inbox",         "tasks",        "calendar", "deals", "aiControl",
+                                     "knowledge", "toggleSidebar", "search",       "window",   "help",  "openApp",
+                                     "noEmails",  "noDrafts",      "agentsLoading"};
     QList<ArgumentSpec> fields;
     for (const char* key : keys)
         fields << ArgumentSpec::text(QString::fromLatin1(key));
@@ -30,25 +29,26 @@ ArgumentSpec menuTextsSpec()
 
 void registerSetMenuTexts(HostRuntime& host)
 {
-    host.dispatcher().registerCommand(
-        QStringLiteral("set_menu_texts"), {menuTextsSpec()}, [&host](const CommandCall& call, const CommandReply& reply) {
-            QString error;
-            const std::optional<MenuTexts> texts = parseMenuTexts(call.arguments.value(QStringLiteral("texts")), &error);
-            if (!texts) {
-                reply.reject(error);
-                return;
-            }
-            DesktopShell& shell = DesktopShell::of(host);
-            if (const auto failure = shell.installMenu(*texts)) {
-                reply.reject(*failure);
-                return;
-            }
-            if (const auto failure = shell.installTrayMenu(*texts)) {
-                reply.reject(*failure);
-                return;
-            }
-            reply.resolve();
-        });
+    host.dispatcher().registerCommand(QStringLiteral("set_menu_texts"), {menuTextsSpec()},
+                                      [&host](const CommandCall& call, const CommandReply& reply) {
+                                          QString error;
+                                          const std::optional<MenuTexts> texts =
+                                              parseMenuTexts(call.arguments.value(QStringLiteral("texts")), &error);
+                                          if (!texts) {
+                                              reply.reject(error);
+                                              return;
+                                          }
+                                          DesktopShell& shell = DesktopShell::of(host);
+                                          if (const auto failure = shell.installMenu(*texts)) {
+                                              reply.reject(*failure);
+                                              return;
+                                          }
+                                          if (const auto failure = shell.installTrayMenu(*texts)) {
+                                              reply.reject(*failure);
+                                              return;
+                                          }
+                                          reply.resolve();
+                                      });
 }
 
 void registerUpdateTrayStats(HostRuntime& host)
@@ -68,8 +68,9 @@ void registerUpdateTrayStats(HostRuntime& host)
 
 void registerOpenTermsWindow(HostRuntime& host)
 {
-    const ArgumentSpec request = ArgumentSpec::record(
-        QStringLiteral("request"), {ArgumentSpec::text(QStringLiteral("url")), ArgumentSpec::text(QStringLiteral("title"))});
+    const ArgumentSpec request =
+        ArgumentSpec::record(QStringLiteral("request"),
+                             {ArgumentSpec::text(QStringLiteral("url")), ArgumentSpec::text(QStringLiteral("title"))});
     host.dispatcher().registerCommand(
         QStringLiteral("open_terms_window"), {request}, [&host](const CommandCall& call, const CommandReply& reply) {
             const QJsonObject arguments = call.arguments.value(QStringLiteral("request")).toObject();

@@ -14,24 +14,25 @@
 
 namespace norva {
 
+namespace {
+
+ModuleOutcome startSingleInstance(HostRuntime& host)
+{
+    auto* instance = new SingleInstance(host.configuration().applicationId, &host);
+    if (instance->start(QDir::currentPath(), host.arguments()) == SingleInstance::Role::HandedOver)
+        return ModuleOutcome::exit(0);
+    QObject::connect(instance, &SingleInstance::secondStart, &host,
+                     [&host](const QString& workingDirectory, const QStringList& arguments) {
+                         DeepLinkRouter::of(host).handleSecondStart(workingDirectory, arguments);
+                     });
+    return ModuleOutcome::proceed();
+}
+
+}  // namespace
+
 HostModule singleInstanceModule()
 {
-    return HostModule{QStringLiteral("single instance"), [](HostRuntime& host) {
-                          auto* instance = new SingleInstance(host.configuration().applicationId, &host);
-                          switch (instance->start(QDir::currentPath(), host.arguments())) {
-                          case SingleInstance::Role::HandedOver:
-                              return ModuleOutcome::exit(0);
-                          case SingleInstance::Role::Alone:
-                          case SingleInstance::Role::First:
-                              break;
-                          }
-                          QObject::connect(instance, &SingleInstance::secondStart, &host,
-                                           [&host](const QString& workingDirectory, const QStringList& arguments) {
-                                               DeepLinkRouter::of(host).handleSecondStart(workingDirectory,
-                                                                                          arguments);
-                                           });
-                          return ModuleOutcome::proceed();
-                      }};
+    return HostModule{QStringLiteral("single instance"), startSingleInstance};
 }
 
 HostModule deepLinkModule()
@@ -51,7 +52,9 @@ QList<SetupStep> menuSetupSteps()
                       return DesktopShell::of(host).installMenu(danishMenuTexts());
                   }},
         SetupStep{QStringLiteral("tray menu"),
-                  [](HostRuntime& host) { return DesktopShell::of(host).installTrayMenu(danishMenuTexts()); }},
+                  [](HostRuntime& host) {
+                      return DesktopShell::of(host).installTrayMenu(danishMenuTexts());
+                  }},
     };
 }
 
@@ -61,9 +64,9 @@ QList<SetupStep> deepLinkSetupSteps()
         SetupStep{QStringLiteral("deep-link scheme"),
                   [](HostRuntime& host) -> std::optional<QString> {
                       const AppConfiguration& configuration = host.configuration();
-                      if (const auto error = registerUrlScheme(QString::fromLatin1(deepLinkScheme),
-                                                               configuration.applicationId, configuration.productName,
-                                                               QCoreApplication::applicationFilePath()))
+                      if (const auto error =
+                              registerUrlScheme(QString::fromLatin1(deepLinkScheme), configuration.applicationId,
+                                                configuration.productName, QCoreApplication::applicationFilePath()))
                           qCCritical(hostLog).noquote() << "Failed to register deep link protocols: " + *error;
                       return std::nullopt;
                   }},

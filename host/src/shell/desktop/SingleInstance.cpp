@@ -64,7 +64,7 @@ bool peerIsCurrentUser([[maybe_unused]] QLocalSocket* socket)
         return false;
     return credentials.uid == ::getuid();
 #else
-    return true; // the server's access option already limits it to this user
+    return true;  // the server's access option already limits it to this user
 #endif
 }
 

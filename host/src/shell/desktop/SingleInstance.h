@@ -19,9 +19,9 @@ class SingleInstance : public QObject {
 
 public:
     enum class Role {
-        First,      // this copy receives hand-overs
-        HandedOver, // another copy took our arguments: end with code 0
-        Alone,      // another copy holds the lock but could not be reached: start without receiving
+        First,       // this copy receives hand-overs
+        HandedOver,  // another copy took our arguments: end with code 0
+        Alone,       // another copy holds the lock but could not be reached: start without receiving
     };
 
     explicit SingleInstance(const QString& applicationId, QObject* parent = nullptr);

@@ -100,8 +100,7 @@ QAction* StandardActions::create(StandardEntry entry, QObject* parent) const
     case StandardEntry::ShowAll:
         return nullptr;
     case StandardEntry::Quit:
-        action = make(QCoreApplication::translate("MAC_APPLICATION_MENU", "Quit %1").arg(product),
-                      QKeySequence::Quit);
+        action = make(QCoreApplication::translate("MAC_APPLICATION_MENU", "Quit %1").arg(product), QKeySequence::Quit);
         action->setMenuRole(QAction::QuitRole);
         QObject::connect(action, &QAction::triggered, action, [this] { m_quit(); });
         return action;
@@ -148,9 +147,9 @@ QAction* StandardActions::create(StandardEntry entry, QObject* parent) const
 void StandardActions::showAbout() const
 {
     const QString product = QString::fromLatin1(defaults::productName);
-    const QString text = QStringLiteral("<b>%1</b><br>Version %2<br><br>%3<br><a href=\"%4\">%4</a>")
-                             .arg(product, QString::fromLatin1(aboutVersionText),
-                                  QString::fromUtf8(aboutRightsLine), QString::fromLatin1(aboutWebAddress));
+    const QString text = QStringLiteral("<b>%1</b><br>Version %2<br><br>%3<br>%4")
+                             .arg(product, QString::fromLatin1(aboutVersionText), QString::fromUtf8(aboutRightsLine),
+                                  QString::fromLatin1(aboutWebAddress));
     auto* box = new QMessageBox(QMessageBox::NoIcon,
                                 QCoreApplication::translate("MAC_APPLICATION_MENU", "About %1").arg(product), text,
                                 QMessageBox::Ok, m_mainWindow());

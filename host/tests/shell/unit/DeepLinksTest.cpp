@@ -6,14 +6,14 @@ using namespace norva;
 
 TEST(DeepLinks, AddressesAreShortenedAtTheFirstQuestionMarkOrHash)
 {
-    const std::pair<const char *, const char *> cases[] = {
+    const std::pair<const char*, const char*> cases[] = {
         {"norva://oauth-callback/microsoft?status=ok&token=secret", "norva://oauth-callback/microsoft"},
         {"norva://oauth-callback/google#access_token=secret?x", "norva://oauth-callback/google"},
         {"norva://a?b#c", "norva://a"},
         {"norva://oauth-callback/x", "norva://oauth-callback/x"},
         {"?token=secret", ""},
     };
-    for (const auto &[address, expected] : cases)
+    for (const auto& [address, expected] : cases)
         EXPECT_EQ(shortenAddressForLog(QString::fromLatin1(address)), QString::fromLatin1(expected)) << address;
 }
 
@@ -35,8 +35,9 @@ TEST(DeepLinks, OwnArgumentsGiveADeepLinkOnlyForProgramPathPlusOneAddressOfOurSc
         {{program, QStringLiteral("norva")}, std::nullopt},
         {{program, QStringLiteral("norva://bad host")}, std::nullopt},
     };
-    for (const Case &testCase : cases)
-        EXPECT_EQ(deepLinkFromArguments(testCase.arguments), testCase.expected) << testCase.arguments.join(QLatin1Char(' ')).toStdString();
+    for (const Case& testCase : cases)
+        EXPECT_EQ(deepLinkFromArguments(testCase.arguments), testCase.expected)
+            << testCase.arguments.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(DeepLinks, SecondStartForwardsTheFirstCaseSensitiveNorvaArgument)
@@ -53,8 +54,9 @@ TEST(DeepLinks, SecondStartForwardsTheFirstCaseSensitiveNorvaArgument)
         {{QStringLiteral("norva"), QStringLiteral("norva:/")}, std::nullopt},
         {{QStringLiteral("norva")}, std::nullopt},
     };
-    for (const Case &testCase : cases)
-        EXPECT_EQ(firstDeepLinkArgument(testCase.arguments), testCase.expected) << testCase.arguments.join(QLatin1Char(' ')).toStdString();
+    for (const Case& testCase : cases)
+        EXPECT_EQ(firstDeepLinkArgument(testCase.arguments), testCase.expected)
+            << testCase.arguments.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(DeepLinks, NewUrlPayloadIsAJsonArrayOfTextsOrNothing)
@@ -74,7 +76,7 @@ TEST(DeepLinks, NewUrlPayloadIsAJsonArrayOfTextsOrNothing)
         {R"(["norva://a"] trailing)", std::nullopt},
         {"", std::nullopt},
     };
-    for (const Case &testCase : cases)
+    for (const Case& testCase : cases)
         EXPECT_EQ(parseNewUrlPayload(testCase.payload), testCase.expected) << testCase.payload.toStdString();
 }
 

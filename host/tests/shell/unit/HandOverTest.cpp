@@ -23,24 +23,31 @@ TEST(HandOver, DecodesWhatWasEncoded)
 TEST(HandOver, DecodingEdgeCases)
 {
     struct Case {
-        const char *name;
+        const char* name;
         QByteArray data;
         HandOver expected;
     };
     const QString replacement(QChar(0xFFFD));
     const Case cases[] = {
-        {"a bar inside an argument splits it", QByteArray("/tmp|norva|norva://a|b", 23),
+        {"a bar inside an argument splits it",
+         QByteArray("/tmp|norva|norva://a|b", 23),
          {QStringLiteral("/tmp"), {QStringLiteral("norva"), QStringLiteral("norva://a"), QStringLiteral("b")}}},
-        {"only up to the zero byte", QByteArray("/tmp|norva\0|ignored", 19), {QStringLiteral("/tmp"), {QStringLiteral("norva")}}},
-        {"no zero byte reads to the end", QByteArray("/tmp|norva"), {QStringLiteral("/tmp"), {QStringLiteral("norva")}}},
-        {"invalid UTF-8 becomes replacement characters", QByteArray("/t\xffmp|a\xc3", 9),
+        {"only up to the zero byte",
+         QByteArray("/tmp|norva\0|ignored", 19),
+         {QStringLiteral("/tmp"), {QStringLiteral("norva")}}},
+        {"no zero byte reads to the end",
+         QByteArray("/tmp|norva"),
+         {QStringLiteral("/tmp"), {QStringLiteral("norva")}}},
+        {"invalid UTF-8 becomes replacement characters",
+         QByteArray("/t\xffmp|a\xc3", 9),
          {QStringLiteral("/t") + replacement + QStringLiteral("mp"), {QStringLiteral("a") + replacement}}},
         {"working directory only", QByteArray("/tmp", 5), {QStringLiteral("/tmp"), {}}},
         {"empty", QByteArray(), {QString(), {}}},
-        {"empty arguments survive", QByteArray("/tmp|a||", 9),
+        {"empty arguments survive",
+         QByteArray("/tmp|a||", 9),
          {QStringLiteral("/tmp"), {QStringLiteral("a"), QString(), QString()}}},
     };
-    for (const Case &testCase : cases)
+    for (const Case& testCase : cases)
         EXPECT_EQ(decodeHandOverText(testCase.data), testCase.expected) << testCase.name;
 }
 
@@ -68,7 +75,7 @@ TEST(HandOverFrameReader, RefusesOversizedFrames)
 {
     HandOverFrameReader reader;
     QByteArray header = encodeHandOverFrame(handOverIdentifier, {});
-    header[4] = '\x7f'; // length far beyond any hand-over
+    header[4] = '\x7f';  // length far beyond any hand-over
     EXPECT_FALSE(reader.feed(header).has_value());
     EXPECT_TRUE(reader.failed());
     EXPECT_FALSE(reader.feed(QByteArray(64, 'a')).has_value());

@@ -10,26 +10,26 @@ using namespace norva;
 
 namespace {
 
-QStringList itemIds(const QList<MenuEntry> &entries)
+QStringList itemIds(const QList<MenuEntry>& entries)
 {
     QStringList ids;
-    for (const MenuEntry &entry : entries) {
+    for (const MenuEntry& entry : entries) {
         if (entry.kind == MenuEntry::Kind::Item)
             ids.append(entry.id);
     }
     return ids;
 }
 
-} // namespace
+}  // namespace
 
 TEST(MenuModel, EveryEnabledEntryHasAChoiceAndStatusLinesHaveNone)
 {
     QList<MenuEntry> all;
-    for (const MenuDefinition &menu : applicationMenuDefinition(danishMenuTexts()))
+    for (const MenuDefinition& menu : applicationMenuDefinition(danishMenuTexts()))
         all.append(menu.entries);
     all.append(trayMenuDefinition(danishMenuTexts()));
 
-    for (const MenuEntry &entry : all) {
+    for (const MenuEntry& entry : all) {
         if (entry.kind != MenuEntry::Kind::Item)
             continue;
         EXPECT_EQ(menuChoiceFor(entry.id).has_value(), entry.enabled) << entry.id.toStdString();
@@ -44,7 +44,8 @@ TEST(MenuModel, MenuBarHasSixMenusWithTheirIdsInOrder)
                              menus[3].title, menus[4].title, menus[5].title};
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Norva AI"), QStringLiteral("Arkiv"), QStringLiteral("Rediger"),
                                    QStringLiteral("Oversigt"), QStringLiteral("Vindue"), QStringLiteral("Hjælp")}));
-    EXPECT_EQ(itemIds(menus[0].entries), (QStringList{QStringLiteral("nav_settings"), QStringLiteral("nav_ai_settings")}));
+    EXPECT_EQ(itemIds(menus[0].entries),
+              (QStringList{QStringLiteral("nav_settings"), QStringLiteral("nav_ai_settings")}));
     EXPECT_EQ(itemIds(menus[3].entries),
               (QStringList{QStringLiteral("nav_dashboard"), QStringLiteral("nav_inbox"), QStringLiteral("nav_tasks"),
                            QStringLiteral("nav_calendar"), QStringLiteral("nav_deals"), QStringLiteral("nav_agents"),
@@ -57,8 +58,8 @@ TEST(MenuModel, AcceleratorsParseAndNeverCollide)
 {
     QSet<QString> seen;
     int count = 0;
-    for (const MenuDefinition &menu : applicationMenuDefinition(danishMenuTexts())) {
-        for (const MenuEntry &entry : menu.entries) {
+    for (const MenuDefinition& menu : applicationMenuDefinition(danishMenuTexts())) {
+        for (const MenuEntry& entry : menu.entries) {
             if (entry.accelerator.isEmpty())
                 continue;
             const QKeySequence sequence(entry.accelerator, QKeySequence::PortableText);
@@ -84,10 +85,10 @@ TEST(MenuModel, TrayMenuHasTwelveRowsWithDisabledStatusLinesFirst)
     EXPECT_EQ(rows[0].label, QStringLiteral("Ingen ventende emails"));
     EXPECT_EQ(rows[1].label, QStringLiteral("Ingen kladder klar"));
     EXPECT_EQ(rows[2].label, QStringLiteral("Agenter: indlæser…"));
-    EXPECT_EQ(itemIds(rows), (QStringList{QStringLiteral("tray_emails"), QStringLiteral("tray_drafts"),
-                                          QStringLiteral("tray_agents"), QStringLiteral("tray_open"),
-                                          QStringLiteral("tray_inbox"), QStringLiteral("tray_tasks"),
-                                          QStringLiteral("tray_nav_agents"), QStringLiteral("tray_nav_settings")}));
+    EXPECT_EQ(itemIds(rows),
+              (QStringList{QStringLiteral("tray_emails"), QStringLiteral("tray_drafts"), QStringLiteral("tray_agents"),
+                           QStringLiteral("tray_open"), QStringLiteral("tray_inbox"), QStringLiteral("tray_tasks"),
+                           QStringLiteral("tray_nav_agents"), QStringLiteral("tray_nav_settings")}));
     EXPECT_EQ(rows[11].kind, MenuEntry::Kind::Standard);
     EXPECT_EQ(rows[11].standard, StandardEntry::Quit);
 }
@@ -95,9 +96,9 @@ TEST(MenuModel, TrayMenuHasTwelveRowsWithDisabledStatusLinesFirst)
 TEST(MenuChoice, MapsIdsToEventsAndFocus)
 {
     struct Case {
-        const char *id;
-        const char *event;
-        const char *payload;
+        const char* id;
+        const char* event;
+        const char* payload;
         bool showAndFocus;
     };
     const Case cases[] = {
@@ -111,13 +112,13 @@ TEST(MenuChoice, MapsIdsToEventsAndFocus)
         {"command_palette", "app-action", "command-palette", false},
         {"tray_open", "", "", true},
     };
-    for (const Case &testCase : cases) {
+    for (const Case& testCase : cases) {
         const auto choice = menuChoiceFor(QString::fromLatin1(testCase.id));
         ASSERT_TRUE(choice.has_value()) << testCase.id;
         EXPECT_EQ(choice->event, QString::fromLatin1(testCase.event)) << testCase.id;
         EXPECT_EQ(choice->payload, QString::fromLatin1(testCase.payload)) << testCase.id;
         EXPECT_EQ(choice->showAndFocus, testCase.showAndFocus) << testCase.id;
     }
-    for (const char *ignored : {"tray_emails", "tray_agents", "nav_customers", "NAV_INBOX", ""})
+    for (const char* ignored : {"tray_emails", "tray_agents", "nav_customers", "NAV_INBOX", ""})
         EXPECT_FALSE(menuChoiceFor(QString::fromLatin1(ignored)).has_value()) << ignored;
 }

@@ -25,7 +25,7 @@ QJsonObject englishRecord()
         .object();
 }
 
-} // namespace
+}  // namespace
 
 TEST(MenuTexts, ParsesTheRecordTheUiSendsAndIgnoresItsExtraKeys)
 {
@@ -40,7 +40,7 @@ TEST(MenuTexts, ParsesTheRecordTheUiSendsAndIgnoresItsExtraKeys)
 
 TEST(MenuTexts, RejectsARecordMissingAnyKeyAndNamesIt)
 {
-    for (const QString &key : englishRecord().keys()) {
+    for (const QString& key : englishRecord().keys()) {
         if (key.endsWith(QLatin1String("Tpl")))
             continue;
         QJsonObject record = englishRecord();
@@ -54,7 +54,7 @@ TEST(MenuTexts, RejectsARecordMissingAnyKeyAndNamesIt)
 TEST(MenuTexts, RejectsWrongShapes)
 {
     struct Case {
-        const char *name;
+        const char* name;
         QJsonValue record;
         QString error;
     };
@@ -67,7 +67,7 @@ TEST(MenuTexts, RejectsWrongShapes)
         {"label is null", nullLabel, QStringLiteral("invalid type for field `help`, expected a string")},
         {"not a record", QJsonValue(QStringLiteral("Arkiv")), QStringLiteral("expected a record of menu texts")},
     };
-    for (const Case &testCase : cases) {
+    for (const Case& testCase : cases) {
         QString error;
         EXPECT_FALSE(parseMenuTexts(testCase.record, &error).has_value()) << testCase.name;
         EXPECT_EQ(error, testCase.error) << testCase.name;

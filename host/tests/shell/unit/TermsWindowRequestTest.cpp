@@ -22,7 +22,7 @@ TEST(TermsWindowRequest, LabelsAreTermsAndAFreshVersionFourUuid)
 
 TEST(TermsWindowRequest, AcceptsAbsoluteAddresses)
 {
-    for (const char *text : {"https://norva.ai/terms", "http://127.0.0.1:8787/terms?lang=da", "about:blank"}) {
+    for (const char* text : {"https://norva.ai/terms", "http://127.0.0.1:8787/terms?lang=da", "about:blank"}) {
         QString error;
         const auto url = parseAbsoluteUrl(QString::fromLatin1(text), &error);
         ASSERT_TRUE(url.has_value()) << text << ": " << error.toStdString();
@@ -33,8 +33,8 @@ TEST(TermsWindowRequest, AcceptsAbsoluteAddresses)
 TEST(TermsWindowRequest, RejectsWhatIsNoAbsoluteAddressWithTheParseError)
 {
     struct Case {
-        const char *text;
-        const char *error;
+        const char* text;
+        const char* error;
     };
     const Case cases[] = {
         {"not a url", "relative URL without a base"},
@@ -42,7 +42,7 @@ TEST(TermsWindowRequest, RejectsWhatIsNoAbsoluteAddressWithTheParseError)
         {"", "relative URL without a base"},
         {"https://", "empty host"},
     };
-    for (const Case &testCase : cases) {
+    for (const Case& testCase : cases) {
         QString error;
         EXPECT_FALSE(parseAbsoluteUrl(QString::fromLatin1(testCase.text), &error).has_value()) << testCase.text;
         EXPECT_EQ(error, QString::fromLatin1(testCase.error)) << testCase.text;

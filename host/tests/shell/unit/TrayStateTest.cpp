@@ -12,7 +12,7 @@ namespace {
 // Stands in for a tray menu entry; a text change to "fail" throws, as a failing holder would.
 class FakeLine : public QObject {
 public:
-    void setText(const QString &text)
+    void setText(const QString& text)
     {
         if (text == QLatin1String("fail"))
             throw std::runtime_error("text change failed");
@@ -32,7 +32,7 @@ struct Lines {
     QStringList texts() const { return {emails->text, drafts->text, agents->text}; }
 };
 
-} // namespace
+}  // namespace
 
 TEST(TrayState, CounterUpdateWritesTheThreeLinesInOrder)
 {
