@@ -1,19 +1,29 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { LanguageProvider } from "@/core/i18n";
 import { GLOBAL_REFRESH_EVENT } from "@/frame/globalRefresh";
 import { ToastService, useToast } from "./ToastService";
 import type { ToastApi } from "./ToastService";
 import type { ToastInput } from "./toastModel";
 
-function renderService(): ToastApi {
+function renderService({ language }: { language?: "en" } = {}): ToastApi {
   let api: ToastApi | undefined;
   function Capture() {
     api = useToast();
     return null;
   }
-  render(
+  const service = (
     <ToastService>
       <Capture />
-    </ToastService>,
+    </ToastService>
+  );
+  render(
+    language ? (
+      <LanguageProvider defaultLanguage={language} syncWithService={false}>
+        {service}
+      </LanguageProvider>
+    ) : (
+      service
+    ),
   );
   return api!;
 }
@@ -140,8 +150,9 @@ describe("ToastService", () => {
       window.removeEventListener(GLOBAL_REFRESH_EVENT, handleRefresh);
     });
 
-    it("shows an expired session as an authentication error without retry, for 8000 ms", () => {
-      const api = renderService();
+    it("shows an expired session as an authentication error without retry, for 8000 ms, in Danish whatever the UI language", () => {
+      localStorage.setItem("kavio_language", "en");
+      const api = renderService({ language: "en" });
       vi.spyOn(console, "error").mockImplementation(() => {});
       act(() => {
         api.handleApiError(new Error("Invalid token"));
@@ -150,8 +161,10 @@ describe("ToastService", () => {
       expect(toast).toHaveTextContent("Godkendelsesfejl");
       expect(toast).toHaveTextContent("Din session er udløbet. Log ind igen.");
       expect(within(toast).queryByRole("button", { name: "Prøv igen" })).not.toBeInTheDocument();
+      expect(within(toast).getByRole("button", { name: "Luk" })).toBeInTheDocument();
       act(() => vi.advanceTimersByTime(8000));
       expect(toast).toHaveAttribute("data-state", "closed");
+      localStorage.clear();
     });
   });
 });
