@@ -1,0 +1,182 @@
+#include "HostRuntime.h"
+
+#include "AppSchemeHandler.h"
+#include "BuiltInCommands.h"
+#include "HostBridge.h"
+#include "HostWindow.h"
+#include "WindowCloseGuard.h"
+#include "core/AssetServer.h"
+#include "core/HostLog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+
+namespace norva {
+
+namespace {
+
+QByteArray readEmbedded(const QString& resourcePath)
+{
+    QFile file(resourcePath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+HostRuntime::HostRuntime(AppConfiguration configuration, HostKey key, QStringList arguments)
+    : m_configuration(std::move(configuration)), m_key(std::move(key)), m_arguments(std::move(arguments)),
+      m_dispatcher(m_key, m_configuration.permissions), m_pageScripts(coreScripts(m_configuration, m_key))
+{
+    // The default profile is off the record; a named one with a fixed path keeps the
+    // UI's local store (and with it the session) across restarts.
+    m_profile = new QWebEngineProfile(QStringLiteral("norva"), this);
+    m_profile->setPersistentStoragePath(dataDirectory() + QStringLiteral("/webview"));
+    m_profile->setCachePath(dataDirectory() + QStringLiteral("/webview-cache"));
+
+    qApp->installEventFilter(new WindowCloseGuard([this] { return m_quitting; }, this));
+    registerBuiltInCommands(*this);
+}
+
+HostRuntime::~HostRuntime()
+{
+    // Pages must go before their profile.
+    const QList<HostWindow*> open = windows();
+    for (HostWindow* window : open)
+        delete window;
+    delete m_profile;
+}
+
+QString HostRuntime::dataDirectory() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
+           + m_configuration.applicationId;
+}
+
+QString HostRuntime::logDirectory() const
+{
+    return dataDirectory() + QStringLiteral("/logs");
+}
+
+QString HostRuntime::logFilePath() const
+{
+    return logDirectory() + QLatin1Char('/') + m_configuration.productName + QStringLiteral(".log");
+}
+
+void HostRuntime::addPageScript(const PageScript& script)
+{
+    m_pageScripts << script;
+}
+
+HostWindow* HostRuntime::window(const QString& label) const
+{
+    return m_windows.value(label).data();
+}
+
+HostWindow* HostRuntime::mainWindow() const
+{
+    return window(m_configuration.mainWindow.label);
+}
+
+QList<HostWindow*> HostRuntime::windows() const
+{
+    QList<HostWindow*> open;
+    for (const QPointer<HostWindow>& window : m_windows) {
+        if (window)
+            open << window.data();
+    }
+    return open;
+}
+
+void HostRuntime::registerWindow(HostWindow* window)
+{
+    const QString label = window->label();
+    m_windows.insert(label, window);
+    connect(window, &QObject::destroyed, this, [this, label] { m_windows.remove(label); });
+}
+
+HostWindow* HostRuntime::createWindow(const WindowOptions& options)
+{
+    if (options.label.isEmpty() || window(options.label))
+        return nullptr;
+    auto* window = new HostWindow(options, m_profile);
+    registerWindow(window);
+    window->view()->load(options.url);
+    return window;
+}
+
+HostWindow* HostRuntime::createMainWindow()
+{
+    const WindowConfiguration& config = m_configuration.mainWindow;
+    const WindowOptions options{config.label, config.title, m_configuration.startUrl(), config.innerSize,
+                                config.minimumInnerSize};
+    auto* window = new HostWindow(options, m_profile);
+    QWebEnginePage* page = window->view()->page();
+    for (const PageScript& script : std::as_const(m_pageScripts))
+        page->scripts().insert(toWebEngineScript(script));
+
+    auto* bridge = new HostBridge(config.label, page, m_configuration.trustedOrigins(), m_dispatcher, window);
+    auto* channel = new QWebChannel(page);
+    channel->registerObject(QStringLiteral("norvaHost"), bridge);
+    page->setWebChannel(channel);
+    window->setBridge(bridge);
+
+    registerWindow(window);
+    window->view()->load(options.url);
+    return window;
+}
+
+bool HostRuntime::emitTo(const QString& label, const QString& event, const QJsonValue& payload)
+{
+    HostWindow* target = window(label);
+    if (!target || !target->bridge())
+        return false;
+    target->bridge()->sendEvent(event, payload);
+    return true;
+}
+
+void HostRuntime::emitToAll(const QString& event, const QJsonValue& payload)
+{
+    for (HostWindow* open : windows()) {
+        if (open->bridge())
+            open->bridge()->sendEvent(event, payload);
+    }
+}
+
+void HostRuntime::quit(int exitCode)
+{
+    m_quitting = true;
+    for (HostWindow* open : windows())
+        open->close();
+    QCoreApplication::exit(exitCode);
+}
+
+int HostRuntime::run(const QList<HostModule>& modules, const QList<SetupStep>& steps)
+{
+    for (const HostModule& module : modules) {
+        const ModuleOutcome outcome = module.start(*this);
+        if (outcome.exitProcess)
+            return outcome.exitCode;
+    }
+
+    const ContentSecurityPolicy policy(m_configuration.serviceDomains, hashSources(m_pageScripts));
+    m_profile->installUrlSchemeHandler(
+        defaults::appScheme, new AppSchemeHandler(AssetServer(m_configuration.assets, policy, readEmbedded), this));
+
+    createMainWindow();
+    for (const SetupStep& step : steps) {
+        if (const std::optional<QString> error = step.run(*this)) {
+            qCCritical(hostLog).noquote() << "error while running the set-up step" << step.name << ":" << *error;
+            return 1;
+        }
+    }
+    return QApplication::exec();
+}
+
+}  // namespace norva

@@ -1,0 +1,64 @@
+#include "AppSchemeHandler.h"
+#include "ConfigurationThread.h"
+#include "HostRuntime.h"
+#include "Startup.h"
+#include "core/HostLog.h"
+
+#include <QApplication>
+#include <QProcessEnvironment>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+using namespace norva;
+
+namespace {
+
+// Chromium refuses to start its sandbox as root (containers, CI); everyone else keeps it.
+bool disableSandboxForRoot()
+{
+#ifdef Q_OS_UNIX
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        return true;
+    }
+#endif
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    installLogHandler();
+    const bool sandboxDisabled = disableSandboxForRoot();
+    registerAppScheme();
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(defaults::productName));
+    QApplication::setApplicationVersion(QString::fromLatin1(defaults::version));
+    // Closing the last window only hides it; Quit ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    HostKey key = HostKey::generate();
+    const QList<HostModule> modules = hostModules();
+    const QList<SetupStep> steps = setupSteps();
+
+    const RuntimeSettings settings = RuntimeSettings::fromEnvironment(QProcessEnvironment::systemEnvironment());
+    ConfigurationResult built = buildConfigurationOnThread(settings);
+    if (!built.configuration) {
+        qCCritical(hostLog).noquote() << "error while building the built-in configuration:" << built.error;
+        return 1;
+    }
+    if (sandboxDisabled)
+        qCWarning(hostLog) << "running as root: the web engine runs without its sandbox";
+    for (const QString& warning : settings.warnings)
+        qCWarning(hostLog).noquote() << warning;
+
+    HostRuntime host(std::move(*built.configuration), std::move(key), QApplication::arguments());
+    const int exitCode = host.run(modules, steps);
+    if (exitCode != 0 && !host.isQuitting())
+        qCCritical(hostLog).noquote() << "error while running the application: exit code" << exitCode;
+    return exitCode;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "AssetTable.h"
+#include "ContentSecurityPolicy.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace norva {
+
+struct AssetResponse {
+    bool found = false;
+    QByteArray contentType;
+    QByteArray body;
+};
+
+// Answers a request path from the asset table. HTML gets a fresh nonce and the
+// policy on every response; everything else is served as stored.
+class AssetServer {
+public:
+    using Reader = std::function<QByteArray(const QString& resourcePath)>;
+    using NonceSource = std::function<QString()>;
+
+    AssetServer(AssetTable assets, ContentSecurityPolicy policy, Reader reader, NonceSource nonces = newNonce);
+
+    AssetResponse respond(const QString& requestPath) const;
+
+private:
+    AssetTable m_assets;
+    ContentSecurityPolicy m_policy;
+    Reader m_reader;
+    NonceSource m_nonces;
+};
+
+}  // namespace norva

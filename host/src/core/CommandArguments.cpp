@@ -1,0 +1,177 @@
+#include "CommandArguments.h"
+
+#include <QJsonArray>
+
+namespace norva {
+
+namespace {
+
+ArgumentSpec make(QString name, ArgumentType type)
+{
+    ArgumentSpec spec;
+    spec.name = std::move(name);
+    spec.type = type;
+    return spec;
+}
+
+QString typeName(ArgumentType type)
+{
+    switch (type) {
+    case ArgumentType::Text:
+        return QStringLiteral("text");
+    case ArgumentType::Number:
+        return QStringLiteral("a number");
+    case ArgumentType::Boolean:
+        return QStringLiteral("true or false");
+    case ArgumentType::Record:
+        return QStringLiteral("a record");
+    case ArgumentType::List:
+    case ArgumentType::Tuple:
+        return QStringLiteral("a list");
+    case ArgumentType::Any:
+        return QStringLiteral("a value");
+    }
+    return QString();
+}
+
+QString valueName(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return QStringLiteral("true or false");
+    case QJsonValue::Double:
+        return QStringLiteral("a number");
+    case QJsonValue::String:
+        return QStringLiteral("text");
+    case QJsonValue::Array:
+        return QStringLiteral("a list");
+    case QJsonValue::Object:
+        return QStringLiteral("a record");
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QStringLiteral("nothing");
+}
+
+bool hasType(const QJsonValue& value, ArgumentType type)
+{
+    switch (type) {
+    case ArgumentType::Text:
+        return value.isString();
+    case ArgumentType::Number:
+        return value.isDouble();
+    case ArgumentType::Boolean:
+        return value.isBool();
+    case ArgumentType::Record:
+        return value.isObject();
+    case ArgumentType::List:
+    case ArgumentType::Tuple:
+        return value.isArray();
+    case ArgumentType::Any:
+        return true;
+    }
+    return false;
+}
+
+// Returns a description of the first mismatch inside `value`. `path` locates it
+// within the argument: "" for the argument itself, then "url", "tray.label", "[1]", "[0][1]".
+std::optional<QString> check(const ArgumentSpec& spec, const QJsonValue& value, const QString& path)
+{
+    const QString at = path.isEmpty() ? QString() : QStringLiteral("`%1`: ").arg(path);
+    if (value.isNull() && spec.nullable)
+        return std::nullopt;
+    if (!hasType(value, spec.type))
+        return at + QStringLiteral("expected %1, found %2").arg(typeName(spec.type), valueName(value));
+
+    if (spec.type == ArgumentType::Record) {
+        const QJsonObject record = value.toObject();
+        for (const ArgumentSpec& field : spec.fields) {
+            const QString fieldPath = path.isEmpty() ? field.name : path + QLatin1Char('.') + field.name;
+            if (!record.contains(field.name)) {
+                if (field.required)
+                    return QStringLiteral("missing field `%1`").arg(fieldPath);
+                continue;
+            }
+            if (auto error = check(field, record.value(field.name), fieldPath))
+                return error;
+        }
+    } else if (spec.type == ArgumentType::List && spec.element) {
+        const QJsonArray list = value.toArray();
+        for (qsizetype index = 0; index < list.size(); ++index) {
+            if (auto error = check(*spec.element, list.at(index), path + QStringLiteral("[%1]").arg(index)))
+                return error;
+        }
+    } else if (spec.type == ArgumentType::Tuple) {
+        const QJsonArray items = value.toArray();
+        if (items.size() != spec.fields.size())
+            return at + QStringLiteral("expected %1 items, found %2").arg(spec.fields.size()).arg(items.size());
+        for (qsizetype index = 0; index < items.size(); ++index) {
+            if (auto error = check(spec.fields.at(index), items.at(index), path + QStringLiteral("[%1]").arg(index)))
+                return error;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ArgumentSpec ArgumentSpec::text(QString name) { return make(std::move(name), ArgumentType::Text); }
+ArgumentSpec ArgumentSpec::number(QString name) { return make(std::move(name), ArgumentType::Number); }
+ArgumentSpec ArgumentSpec::boolean(QString name) { return make(std::move(name), ArgumentType::Boolean); }
+ArgumentSpec ArgumentSpec::any(QString name) { return make(std::move(name), ArgumentType::Any); }
+
+ArgumentSpec ArgumentSpec::record(QString name, QList<ArgumentSpec> fields)
+{
+    ArgumentSpec spec = make(std::move(name), ArgumentType::Record);
+    spec.fields = std::move(fields);
+    return spec;
+}
+
+ArgumentSpec ArgumentSpec::listOf(QString name, ArgumentSpec element)
+{
+    ArgumentSpec spec = make(std::move(name), ArgumentType::List);
+    spec.element = std::make_shared<const ArgumentSpec>(std::move(element));
+    return spec;
+}
+
+ArgumentSpec ArgumentSpec::tuple(QString name, QList<ArgumentSpec> items)
+{
+    ArgumentSpec spec = make(std::move(name), ArgumentType::Tuple);
+    spec.fields = std::move(items);
+    return spec;
+}
+
+ArgumentSpec ArgumentSpec::optional() const
+{
+    ArgumentSpec spec = *this;
+    spec.required = false;
+    return spec;
+}
+
+ArgumentSpec ArgumentSpec::orNull() const
+{
+    ArgumentSpec spec = *this;
+    spec.nullable = true;
+    return spec;
+}
+
+std::optional<QString> validateArguments(const QString& command, const ArgumentSchema& schema,
+                                         const QJsonObject& arguments)
+{
+    for (const ArgumentSpec& spec : schema) {
+        std::optional<QString> problem;
+        if (!arguments.contains(spec.name)) {
+            if (spec.required)
+                problem = QStringLiteral("missing");
+        } else {
+            problem = check(spec, arguments.value(spec.name), QString());
+        }
+        if (problem)
+            return QStringLiteral("invalid argument `%1` of command `%2`: %3").arg(spec.name, command, *problem);
+    }
+    return std::nullopt;
+}
+
+}  // namespace norva
