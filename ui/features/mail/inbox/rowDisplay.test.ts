@@ -31,6 +31,7 @@ describe("rowPreview", () => {
     ["an outgoing conversation is prefixed Du: ", { summary: "Tilbud sendt", last_message_direction: "outgoing" }, "Du: Tilbud sendt"],
     ["the body without tags, cut to 100 characters", { body: `<p>${"x".repeat(120)}</p>` }, `${"x".repeat(100)}...`],
     ["a short body also gets the ellipsis", { body: "<b>Hej</b> Ann" }, "Hej Ann..."],
+    ["paragraphs do not run together", { body: "<p>Hej,</p><p>Tak</p>" }, "Hej, Tak..."],
     ["nothing to show", { body: "<br>" }, ""],
   ])("%s", (_name, email, expected) => {
     expect(rowPreview(email)).toBe(expected);

@@ -25,8 +25,9 @@ export function rowBadge(email: Pick<Email, "has_draft" | "is_replied">): RowBad
   return email.has_draft ? "draft" : null;
 }
 
+// A tag becomes a space so that "<p>Hej,</p><p>Tak" does not read "Hej,Tak".
 function withoutTags(html: string): string {
-  return html.replace(/<[^>]*>/g, "");
+  return html.replace(/<[^>]*>/g, " ").replace(/\s+/g, " ");
 }
 
 /** The summary, else the start of the body; "Du: " in front when the user sent the newest message. */

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import type { ToastApi } from "@/frame/toast/ToastService";
 import { archiveEmail, deleteEmail, markEmailAsRead, type Email } from "../api";
 import { mergeDetail } from "../detail/mergeDetail";
@@ -151,7 +151,8 @@ export function useInboxRows({ groups, list, search, routeEmailId, searchResultS
   // user's selection while that e-mail is still there.
   const lastPage = useRef<{ loadId: number; listKey: string } | null>(null);
   const page = list.page;
-  useEffect(() => {
+  // Before paint, so the new list never shows without its selection.
+  useLayoutEffect(() => {
     if (!page || page.page !== 1 || lastPage.current?.loadId === page.loadId) return;
     const refresh = lastPage.current?.listKey === page.listKey;
     lastPage.current = { loadId: page.loadId, listKey: page.listKey };
@@ -168,7 +169,7 @@ export function useInboxRows({ groups, list, search, routeEmailId, searchResultS
 
   // Deep link to /inbox/{id}: once the list has loaded, open that e-mail.
   const handledDeepLink = useRef<string | null>(null);
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (!routeEmailId || list.loading || !page || handledDeepLink.current === routeEmailId) return;
     handledDeepLink.current = routeEmailId;
     if (state.current.selectedEmail?.id === routeEmailId && state.current.openedEmailId === routeEmailId) return;
