@@ -3,7 +3,7 @@ import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { screenshot, serviceMissingReason, splashFlagKey, startHarness } from "./harness.mjs";
 
-const needsService = serviceMissingReason();
+const needsService = serviceMissingReason() ?? false;
 let harness;
 
 before(async () => {
