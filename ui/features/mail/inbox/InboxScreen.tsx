@@ -40,7 +40,9 @@ export function InboxScreen() {
   const { language } = useLanguage();
   const texts = useTexts(inboxTexts);
   const toast = useToast();
-  const connection = useMailboxConnection();
+  const listReloadRef = useRef<() => void>(() => {});
+  // A finished sync has brought mail: show it at once.
+  const connection = useMailboxConnection(() => listReloadRef.current());
 
   const [searchText, setSearchText] = useState("");
   const [tab, setTab] = useState<InboxTab>("all");
@@ -72,6 +74,8 @@ export function InboxScreen() {
     noSubject: texts.noSubject,
     onError: (error) => toast.handleApiError(error, texts.failedToLoadEmails),
   });
+
+  listReloadRef.current = () => void list.reloadIfIdle();
 
   const shown = search.smartResults ?? search.mailboxResults ?? list.emails;
   const groups = useMemo(() => groupIntoThreads(shown, expandedThreads), [shown, expandedThreads]);

@@ -5,6 +5,8 @@ export const PAGE_SIZE = 50;
 export const AUTO_LOAD_LIMIT = 300;
 export const REFRESH_INTERVAL_MS = 300_000;
 export const INTEGRATION_CHECK_INTERVAL_MS = 60_000;
+/** The integration check while a mailbox sync runs (the pace of the program's other sync flags). */
+export const SYNCING_CHECK_INTERVAL_MS = 5_000;
 export const MAILBOX_SEARCH_LIMIT = 100;
 export const SMART_SEARCH_LIMIT = 50;
 

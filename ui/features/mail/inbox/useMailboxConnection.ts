@@ -1,6 +1,7 @@
+import { useEffect, useRef, useState } from "react";
 import { useQuery } from "@/core/data/useQuery";
 import { getIntegrations, mailboxConnected, mailboxSyncing } from "@/features/account";
-import { INTEGRATION_CHECK_INTERVAL_MS } from "./paging";
+import { INTEGRATION_CHECK_INTERVAL_MS, SYNCING_CHECK_INTERVAL_MS } from "./paging";
 
 export interface MailboxConnection {
   /** Undefined until the first check has answered; a failed check counts as not connected. */
@@ -8,10 +9,31 @@ export interface MailboxConnection {
   syncing: boolean;
 }
 
-/** Whether a mailbox is connected and syncing, checked at once and every minute. */
-export function useMailboxConnection(): MailboxConnection {
-  const query = useQuery(getIntegrations, [], { pollInterval: INTEGRATION_CHECK_INTERVAL_MS });
-  if (query.error !== undefined) return { connected: false, syncing: false };
-  if (!query.data) return { connected: undefined, syncing: false };
-  return { connected: mailboxConnected(query.data), syncing: mailboxSyncing(query.data) };
+/**
+ * Whether a mailbox is connected and syncing: checked at once and every minute, and every few
+ * seconds while a sync runs so that its end (and the mail it brought) shows without delay.
+ */
+export function useMailboxConnection(onSyncEnded: () => void): MailboxConnection {
+  const [checkFast, setCheckFast] = useState(false);
+  const query = useQuery(getIntegrations, [], {
+    pollInterval: checkFast ? SYNCING_CHECK_INTERVAL_MS : INTEGRATION_CHECK_INTERVAL_MS,
+  });
+  const failed = query.error !== undefined;
+  const connection: MailboxConnection = failed
+    ? { connected: false, syncing: false }
+    : query.data
+      ? { connected: mailboxConnected(query.data), syncing: mailboxSyncing(query.data) }
+      : { connected: undefined, syncing: false };
+
+  const onSyncEndedRef = useRef(onSyncEnded);
+  onSyncEndedRef.current = onSyncEnded;
+  const syncingRef = useRef(false);
+  useEffect(() => {
+    const wasSyncing = syncingRef.current;
+    syncingRef.current = connection.syncing;
+    setCheckFast(connection.syncing);
+    if (wasSyncing && !connection.syncing && !failed) onSyncEndedRef.current();
+  }, [connection.syncing, failed]);
+
+  return connection;
 }
