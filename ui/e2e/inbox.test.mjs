@@ -2,63 +2,17 @@
 // local consent page and fully synced.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
+import { connectDemoMailbox, missingMailCalls, serviceClient, startFullSync, until } from "./demoMailbox.mjs";
 import { screenshot, serviceMissingReason, startHarness } from "./harness.mjs";
 
-// Remove once the service answers these calls (the mail routes and the mailbox connection).
-const missingServiceCalls =
-  "the local service does not answer GET /api/emails, GET /api/emails/folders, GET /api/emails/smart-search, " +
-  "POST /api/emails/{id}/archive, GET /api/oauth/outlook/authorize with its consent page, " +
-  "nor POST /api/integrations/outlook/full-sync yet";
-const skip = serviceMissingReason() ?? missingServiceCalls;
+const skip = serviceMissingReason() ?? missingMailCalls;
 
 const SYNC_LIMIT_MS = 120_000;
 
 let harness;
 let session;
 let page;
-
-async function api(path, { method = "GET", body } = {}) {
-  const response = await fetch(harness.apiBase + path, {
-    method,
-    headers: {
-      Authorization: `Bearer ${session.token}`,
-      "X-Tenant-ID": session.tenantId,
-      "X-User-ID": session.userId,
-      ...(body ? { "Content-Type": "application/json" } : {}),
-    },
-    body: body ? JSON.stringify(body) : undefined,
-  });
-  if (!response.ok) throw new Error(`${method} ${path}: ${response.status} ${await response.text()}`);
-  const text = await response.text();
-  return text ? JSON.parse(text) : undefined;
-}
-
-async function until(check, { limitMs, stepMs = 500, what }) {
-  const end = Date.now() + limitMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) assert.fail(`${what}: not reached within ${limitMs} ms`);
-    await new Promise((resolve) => setTimeout(resolve, stepMs));
-  }
-}
-
-const integrationsOf = (answer) => (Array.isArray(answer) ? answer : [...(answer?.connected ?? [])]);
-const isOutlook = (entry) => (entry.integration_type ?? entry.type) === "outlook";
-
-/** Connects the demo Outlook mailbox the way a user does: the consent page in a browser tab. */
-async function connectDemoMailbox() {
-  const query = new URLSearchParams({ tenant_id: session.tenantId, user_id: session.userId, platform: "desktop" });
-  const { auth_url: authUrl } = await api(`/oauth/outlook/authorize?${query}`);
-  const consent = await harness.newPage({ signedIn: session });
-  await consent.goto(authUrl);
-  await consent.getByRole("button", { name: /tillad|allow|godkend|approve|forbind|connect/i }).first().click();
-  await until(async () => integrationsOf(await api("/integrations")).some(isOutlook), {
-    limitMs: 15_000,
-    what: "the mailbox is connected",
-  });
-  await consent.context().close();
-}
+let api;
 
 const emailRows = () => page.locator('[role="listbox"][aria-label="Emails"] [role="option"]');
 const rowById = (id) => page.locator(`[role="option"][data-email-id="${id}"]`);
@@ -68,7 +22,8 @@ describe("inbox with a synced demo mailbox", { skip }, () => {
   before(async () => {
     harness = await startHarness({ service: true });
     session = await harness.signUp();
-    await connectDemoMailbox();
+    api = serviceClient(harness.apiBase, session);
+    await connectDemoMailbox(harness, session);
     page = await harness.newPage({ signedIn: session, language: "da", theme: "light" });
   });
 
@@ -77,7 +32,7 @@ describe("inbox with a synced demo mailbox", { skip }, () => {
   });
 
   it("shows the running sync above the list and its result when it ends", async () => {
-    await api("/integrations/outlook/full-sync", { method: "POST" });
+    await startFullSync(harness, session);
     await page.goto(harness.url("/inbox"));
     const banner = page.getByTestId("sync-status-banner");
     await banner.filter({ hasText: /Sætter din pipeline op|Opretter din skrivestil/ }).waitFor({ timeout: 15_000 });
