@@ -1,0 +1,2 @@
+export { ToastService, useToast, type ToastApi } from "./ToastService";
+export type { ToastAction, ToastInput, ToastType } from "./toastModel";
