@@ -4,6 +4,7 @@
 #include "modules/LogModule.h"
 #include "modules/ProcessModule.h"
 #include "modules/ShellModule.h"
+#include "shell/desktop/ShellStartup.h"
 
 namespace norva {
 
@@ -13,8 +14,10 @@ QList<HostModule> hostModules()
     // over its arguments and exits before anything else happens; then shell, update
     // feed, process, deep link, log.
     return {
+        singleInstanceModule(),
         shellModule(),
         processModule(),
+        deepLinkModule(),
         logModule(),
     };
 }
@@ -38,9 +41,10 @@ QList<SetupStep> setupSteps()
 {
     // Menu, tray menu and tray state come before showing the window; scheme
     // registration and the deep-link subscription after it.
-    return {
-        showMainWindow(),
-    };
+    QList<SetupStep> steps = menuSetupSteps();
+    steps << showMainWindow();
+    steps << deepLinkSetupSteps();
+    return steps;
 }
 
 }  // namespace norva
