@@ -1,5 +1,8 @@
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { readdirSync, readFileSync } from "node:fs";
+import { connect } from "node:net";
+import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { pressKeys, sleep, startHost, waitFor, windowByTitle } from "./harness.mjs";
@@ -47,6 +50,7 @@ describe("second start and deep links", () => {
     assert.match(log, /Received deep link event \(\d+ bytes\)/);
     for (const secret of ["token", "secret", "status=ok"]) assert.ok(!log.includes(secret), `the log holds "${secret}"`);
     assert.ok(!second.output.includes("secret"));
+    assert.ok(!host.stderr.includes("secret"));
   });
 
   test("an upper-case scheme is forwarded once, through the announcement only", async () => {
@@ -71,6 +75,57 @@ describe("second start and deep links", () => {
     assert.equal((await host.startAgain(["--flag", "https://norva.ai/x"])).code, 0);
     await waitFor(() => fullLog(host).includes("(args=3)"), { what: "the hand-over log line" });
     assert.deepEqual(deepLinks(await host.events()), []);
+  });
+});
+
+// Speaks the hand-over protocol directly: [identifier][length] big-endian, then the text.
+function sendFrame(socketPath, identifier, text, declaredLength) {
+  const data = Buffer.from(text, "utf8");
+  const header = Buffer.alloc(8);
+  header.writeUInt32BE(identifier, 0);
+  header.writeUInt32BE(declaredLength ?? data.length, 4);
+  return new Promise((done, fail) => {
+    const socket = connect(socketPath);
+    let answer = Buffer.alloc(0);
+    socket.on("connect", () => socket.write(Buffer.concat([header, data])));
+    socket.on("data", (chunk) => (answer = Buffer.concat([answer, chunk])));
+    socket.on("close", () => done(answer));
+    socket.on("error", fail);
+  });
+}
+
+describe("the hand-over socket", () => {
+  let host;
+  let socketPath;
+
+  before(async () => {
+    host = await startHost();
+    await host.recordEvents();
+    const runtime = host.environment.XDG_RUNTIME_DIR;
+    socketPath = join(runtime, readdirSync(runtime).find((name) => name.endsWith(".sock")));
+  });
+  after(() => host?.stop());
+
+  test("a message with another identifier is answered with 1 and otherwise ignored", async () => {
+    const answer = await sendFrame(socketPath, 7, "/tmp|norva|norva://oauth-callback/ignored\0");
+    assert.equal(answer.readUInt32BE(0), 1);
+    await sleep(500);
+    assert.deepEqual(await host.events(), []);
+    assert.ok(!fullLog(host).includes("Single-instance"));
+  });
+
+  test("an oversized message is dropped and the program keeps answering", async () => {
+    const answer = await sendFrame(socketPath, 1542, "x", 0x7fffffff);
+    assert.equal(answer.length, 0);
+    const accepted = await sendFrame(socketPath, 1542, "/tmp|norva|norva://oauth-callback/direct\0");
+    assert.equal(accepted.readUInt32BE(0), 1);
+    await waitFor(async () => deepLinks(await host.events()).length === 2, { what: "the deep-link events" });
+    assert.deepEqual(deepLinks(await host.events()), ["norva://oauth-callback/direct", "norva://oauth-callback/direct"]);
+  });
+
+  test("the socket is open to its own user only", async () => {
+    const mode = execFileSync("stat", ["-c", "%a", socketPath]).toString().trim();
+    assert.match(mode, /^[67]00$/);
   });
 });
 
