@@ -120,6 +120,9 @@ export function EmailList(props: EmailListProps) {
       role="listbox"
       aria-label={texts.emailList}
       aria-activedescendant={focusedIndex >= 0 ? emailRowId(focusedIndex) : undefined}
+      // Focusable so that screen readers follow the keyboard focus row.
+      tabIndex={0}
+      className="focus-visible:outline-none"
     >
       {groups.map((group, index) => (
         <EmailRow
