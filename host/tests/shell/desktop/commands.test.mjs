@@ -1,8 +1,12 @@
 import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
 import { createServer } from "node:http";
+import { promisify } from "node:util";
 import { after, before, describe, test } from "node:test";
 
 import { startHost, waitFor, windowByTitle, xdotool } from "./harness.mjs";
+
+const run = promisify(execFile);
 
 describe("host commands", () => {
   let host;
@@ -61,6 +65,8 @@ describe("host commands", () => {
     const window = await windowByTitle("Vilkår for brug");
     const geometry = await xdotool("getwindowgeometry", window);
     assert.match(geometry, /Geometry: 800x600/);
+    const { stdout: hints } = await run("xprop", ["-id", window, "WM_NORMAL_HINTS"]);
+    assert.match(hints, /minimum size: 600 by 400/);
   });
 
   test("the terms page shows the outside page and gets no host bridge", async () => {
