@@ -70,14 +70,10 @@ describe("host commands", () => {
   });
 
   test("the terms page shows the outside page and gets no host bridge", async () => {
-    const termsPage = await host.openPage((target) => target.url === termsUrl);
-    try {
-      await waitFor(() => termsPage.evaluate("document.readyState === 'complete'"), { what: "the terms page" });
-      assert.equal(await termsPage.evaluate("document.body.textContent"), "Terms of service");
-      assert.equal(await termsPage.evaluate("typeof window.__NORVA_HOST__"), "undefined");
-      assert.equal(await termsPage.evaluate("typeof window.qt"), "undefined");
-    } finally {
-      termsPage.close();
-    }
+    const termsPage = await host.openPage((url) => url === termsUrl);
+    await waitFor(() => termsPage.evaluate("document.readyState === 'complete'"), { what: "the terms page" });
+    assert.equal(await termsPage.evaluate("document.body.textContent"), "Terms of service");
+    assert.equal(await termsPage.evaluate("typeof window.__NORVA_HOST__"), "undefined");
+    assert.equal(await termsPage.evaluate("typeof window.qt"), "undefined");
   });
 });

@@ -2,6 +2,7 @@
 // HOME, XDG folders and application id, and drives its page over the remote-debugging port.
 import { execFile, spawn } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
+import { createRequire } from "node:module";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -10,6 +11,9 @@ import { promisify } from "node:util";
 const run = promisify(execFile);
 export const repositoryRoot = resolve(import.meta.dirname, "../../../..");
 export const hostBinary = process.env.NORVA_BIN ?? join(repositoryRoot, "build/bin/norva");
+
+// puppeteer-core is a dev dependency of the UI package.
+const puppeteer = createRequire(join(repositoryRoot, "ui/package.json"))("puppeteer-core");
 
 export const sleep = (milliseconds) => new Promise((done) => setTimeout(done, milliseconds));
 
@@ -60,60 +64,11 @@ export function isolatedEnvironment(root, applicationId = newApplicationId()) {
   };
 }
 
-class PageConnection {
-  #socket;
-  #nextId = 1;
-  #pending = new Map();
-
-  static async open(port, isWanted = (target) => target.url.startsWith("norva-app://")) {
-    const target = await waitFor(
-      async () => {
-        const response = await fetch(`http://127.0.0.1:${port}/json/list`);
-        const targets = await response.json();
-        return targets.find((entry) => entry.type === "page" && isWanted(entry));
-      },
-      { what: "the page on the debugging port" },
-    );
-    const connection = new PageConnection();
-    connection.#socket = new WebSocket(target.webSocketDebuggerUrl);
-    await new Promise((done, fail) => {
-      connection.#socket.addEventListener("open", done, { once: true });
-      connection.#socket.addEventListener("error", fail, { once: true });
-    });
-    connection.#socket.addEventListener("message", (message) => {
-      const data = JSON.parse(message.data);
-      const pending = connection.#pending.get(data.id);
-      if (!pending) return;
-      connection.#pending.delete(data.id);
-      data.error ? pending.fail(new Error(data.error.message)) : pending.done(data.result);
-    });
-    return connection;
-  }
-
-  send(method, params = {}) {
-    const id = this.#nextId++;
-    this.#socket.send(JSON.stringify({ id, method, params }));
-    return new Promise((done, fail) => this.#pending.set(id, { done, fail }));
-  }
-
-  // Evaluates an expression (awaiting a promise) in the page; a rejection becomes a thrown Error
-  // whose message is the page's error text.
-  async evaluate(expression) {
-    const { result, exceptionDetails } = await this.send("Runtime.evaluate", {
-      expression,
-      awaitPromise: true,
-      returnByValue: true,
-    });
-    if (exceptionDetails) {
-      const text = exceptionDetails.exception?.value ?? exceptionDetails.exception?.description ?? exceptionDetails.text;
-      throw new Error(String(text));
-    }
-    return result.value;
-  }
-
-  close() {
-    this.#socket.close();
-  }
+// A page of the program (the app's own page, or a terms window), found among the debugging targets.
+async function connectToPage(browser, isWanted) {
+  return waitFor(async () => (await browser.pages()).find((page) => isWanted(page.url())), {
+    what: "the page on the debugging port",
+  });
 }
 
 const newApplicationId = () => `test.norva.shell${process.pid}x${Math.random().toString(36).slice(2, 8)}`;
@@ -143,15 +98,36 @@ export async function startHost({ args = [], applicationId, binary = hostBinary,
   child.stdout.on("data", (chunk) => (host.stdout += chunk));
   child.stderr.on("data", (chunk) => (host.stderr += chunk));
 
-  host.page = await PageConnection.open(port);
-  // Another page of the program (a terms window), chosen by its debugging target.
-  host.openPage = (isWanted) => PageConnection.open(port, isWanted);
-  await waitFor(() => host.page.evaluate("typeof window.__NORVA_HOST__?.invoke === 'function'"), {
-    what: "the host bridge in the page",
-  });
+  try {
+    host.browser = await waitFor(
+      () => puppeteer.connect({ browserURL: `http://127.0.0.1:${port}`, defaultViewport: null }),
+      { what: "the remote-debugging port" },
+    );
+    host.page = await connectToPage(host.browser, (url) => url.startsWith("norva-app://"));
+    await waitFor(() => host.page.evaluate("typeof window.__NORVA_HOST__?.invoke === 'function'"), {
+      what: "the host bridge in the page",
+    });
+  } catch (error) {
+    child.kill("SIGKILL");
+    throw new Error(`${error.message}\nhost output:\n${host.stdout}${host.stderr}`);
+  }
+  // Another page of the program (a terms window), chosen by its address.
+  host.openPage = (isWanted) => connectToPage(host.browser, isWanted);
 
-  host.invoke = (command, argumentRecord) =>
-    host.page.evaluate(`window.__NORVA_HOST__.invoke(${JSON.stringify(command)}, ${JSON.stringify(argumentRecord ?? {})})`);
+  // Resolves with the host's answer; a rejection becomes an Error carrying the host's text.
+  host.invoke = async (command, argumentRecord) => {
+    const outcome = await host.page.evaluate(
+      (name, record) =>
+        window.__NORVA_HOST__.invoke(name, record).then(
+          (value) => ({ ok: true, value: value ?? null }),
+          (error) => ({ ok: false, error: error instanceof Error ? error.message : String(error) }),
+        ),
+      command,
+      argumentRecord ?? {},
+    );
+    if (!outcome.ok) throw new Error(outcome.error);
+    return outcome.value;
+  };
 
   // Collects every host event the page receives from now on (listeners are added once).
   host.recordEvents = () =>
@@ -186,7 +162,7 @@ export async function startHost({ args = [], applicationId, binary = hostBinary,
   host.windowVisible = () => host.invoke("plugin:window|is_visible");
 
   host.stop = async () => {
-    host.page?.close();
+    await host.browser?.disconnect().catch(() => {});
     if (child.exitCode === null && child.signalCode === null) {
       child.kill("SIGTERM");
       await Promise.race([host.exit, sleep(5000)]);
