@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 #include "demo/mailbox_text.h"
 
@@ -103,6 +104,10 @@ bool ThreadBuilder::canWait(double hours) const {
 DemoMessage& ThreadBuilder::last() { return mailbox_.messages_[positions_.back()]; }
 
 DemoMessage& ThreadBuilder::add(DemoMessage message) {
+  // A story step that forgot to ask canWait() would put mail in the future.
+  if (message.sent_at > mailbox_.now()) {
+    throw std::logic_error("demo mail dated after now: " + message.subject);
+  }
   const auto position = positions_.size();
   const auto key = number_ * 1000 + position;
   message.provider_message_id = "demo-" + hex(mixSeed(mailbox_.seed(), key));
@@ -198,14 +203,15 @@ DemoMessage& ThreadBuilder::reply(const MailAddress& from, double afterHours, st
   return add(std::move(message));
 }
 
-DemoMessage& ThreadBuilder::forward(const MailAddress& to, double afterHours, std::string note) {
-  const auto previous = last();
+DemoMessage& ThreadBuilder::forward(const DemoMessage& original, const MailAddress& to,
+                                    std::string note, TimePoint time) {
+  const auto& previous = original;
   const auto& owner = mailbox_.cast().owner;
   DemoMessage message;
   message.from = owner.address();
   message.to = {to};
   message.subject = "VS: " + previous.subject;
-  message.sent_at = timeAfter(afterHours);
+  message.sent_at = time;
   const auto block = "---------- Videresendt meddelelse ----------\nFra: " + previous.from.name +
                      " <" + previous.from.email + ">\nDato: " + dateText(previous.sent_at, "da") +
                      " " + clockText(previous.sent_at, "da") + "\nEmne: " + previous.subject +

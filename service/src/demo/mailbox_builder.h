@@ -22,7 +22,6 @@ class ThreadBuilder {
                 TimePoint start);
 
   DemoRandom& random() { return random_; }
-  const std::string& language() const { return language_; }
   // When the next message would be sent if written `hours` after the last one (or after the
   // start), moved into working hours for people.
   TimePoint timeAfter(double hours) const;
@@ -42,11 +41,12 @@ class ThreadBuilder {
   // An answer to the last message, quoting it: `from` writes back to everyone else involved.
   DemoMessage& reply(const MailAddress& from, double afterHours, std::string bodyText,
                      std::string language);
-  // The owner forwards the last message to a colleague.
-  DemoMessage& forward(const MailAddress& to, double afterHours, std::string note);
+  // The owner forwards a message of another conversation to a colleague at `time`; this starts
+  // a conversation of its own, as it does in mail programs.
+  DemoMessage& forward(const DemoMessage& original, const MailAddress& to, std::string note,
+                       TimePoint time);
 
   DemoMessage& last();
-  bool empty() const { return positions_.empty(); }
 
  private:
   DemoMessage& add(DemoMessage message);

@@ -24,14 +24,6 @@ struct Persona {
   MailAddress address() const { return {name, email}; }
 };
 
-// A sender that is not a person: newsletters, shops, services, fraudsters.
-struct Sender {
-  std::string name;
-  std::string email;
-  std::string language;
-  std::string site;  // the domain its links point to
-};
-
 struct Cast {
   Persona owner;
   std::vector<Persona> customers;

@@ -91,11 +91,6 @@ std::string dateText(TimePoint time, const std::string& language) {
 
 int yearOf(TimePoint time) { return partsOf(time).year; }
 
-std::string numericDate(TimePoint time) {
-  const auto parts = partsOf(time);
-  return format("%02u.%02u.%d", parts.day, parts.month, parts.year);
-}
-
 std::string replyHeader(TimePoint time, const std::string& language, const std::string& name,
                         const std::string& email) {
   const auto parts = partsOf(time);

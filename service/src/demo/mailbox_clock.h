@@ -25,8 +25,6 @@ std::string clockText(TimePoint time, const std::string& language);
 // "14. marts 2025" / "14 March 2025"
 std::string dateText(TimePoint time, const std::string& language);
 int yearOf(TimePoint time);
-// "14.03.2025"
-std::string numericDate(TimePoint time);
 // The quote header of a reply: "Den 14. mar. 2025 kl. 10.30 skrev Lene Holm <lene@x.dk>:" or
 // "On Thu, 14 Mar 2025 at 10:30, Lene Holm <lene@x.dk> wrote:"
 std::string replyHeader(TimePoint time, const std::string& language, const std::string& name,

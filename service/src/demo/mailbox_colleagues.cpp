@@ -101,9 +101,14 @@ void serverWork(MailboxBuilder& mailbox, int daysAgo) {
   thread.reply(owner.address(), 1.5, "Go ahead, thanks for taking care of it.\n\n" + owner.first(),
                "en");
   if (thread.canWait(12)) {
-    thread.reply(
+    auto& done = thread.reply(
         lukas.address(), 12,
-        "Done – all sites were back up after six minutes. Nothing else to report.\n\nLukas", "en");
+        "Done – all sites were back up after six minutes. The log is attached.\n\nLukas", "en");
+    done.attachments.push_back(textAttachment(
+        "server-update.log",
+        "22:00:04 backup started\n22:03:41 backup finished (12 sites, 4.2 GB)\n"
+        "22:04:02 37 packages updated\n22:05:55 web server restarted\n"
+        "22:06:10 12 of 12 sites answer 200 OK\n"));
   }
 }
 

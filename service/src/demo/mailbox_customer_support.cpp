@@ -30,6 +30,8 @@ DemoAttachment requestFile(const Persona& customer, const Issue& issue) {
 void faultReport(MailboxBuilder& mailbox, const Persona& customer, int daysAgo) {
   const auto& language = customer.language;
   auto thread = mailbox.thread(DemoKind::customer, language, daysAgo);
+  // The owner may hand the fault to the developer; that conversation is numbered either way.
+  auto handOver = mailbox.thread(DemoKind::colleague, "da", daysAgo);
   auto& random = thread.random();
   const auto issue = random.pick(faults(customer.project, language));
   const auto& owner = mailbox.cast().owner;
@@ -42,10 +44,12 @@ void faultReport(MailboxBuilder& mailbox, const Persona& customer, int daysAgo) 
     ask += inLanguage(language, " Kan I tage et kig på det, når I har tid?",
                       " Could you have a look when you get a chance?");
   }
-  thread.open(customer.address(), {owner.address()}, issue.subject,
-              letter(random, language, owner.first(), ask, customer.first()), language);
-  if (!thread.canWait(urgent ? 0.6 : 3)) return;
-  thread.reply(owner.address(), urgent ? 0.6 : 3,
+  const auto report =
+      thread.open(customer.address(), {owner.address()}, issue.subject,
+                  letter(random, language, owner.first(), ask, customer.first()), language);
+  const auto acknowledge = urgent ? 0.6 : 3.0;
+  if (!thread.canWait(acknowledge)) return;
+  thread.reply(owner.address(), acknowledge,
                inLanguage(language,
                           "Hej " + customer.first() +
                               "\n\nTak for beskeden – jeg kigger på det nu og vender tilbage, så "
@@ -55,16 +59,32 @@ void faultReport(MailboxBuilder& mailbox, const Persona& customer, int daysAgo) 
                               "get back to you shortly.\n\n") +
                    ownerSignature(mailbox, language),
                language);
-  if (!thread.canWait(random.between(2, 20))) return;
-  thread.reply(owner.address(), random.between(2, 20),
+  if (random.chance(50) && thread.canWait(0.2)) {
+    const auto& developer = mailbox.cast().colleagues[1];
+    handOver.forward(report, developer.address(),
+                     "Hej " + developer.first() + "\n\nKan du kigge på den her fra " +
+                         customer.first() + "? Jeg har svaret, at vi er i gang.\n\n" +
+                         owner.first(),
+                     thread.timeAfter(0.2));
+    if (handOver.canWait(1)) {
+      handOver.reply(developer.address(), 1,
+                     "Jeg er på den. Det ligner noget, der kom med sidste opdatering.\n\n" +
+                         developer.first(),
+                     "da");
+    }
+  }
+  const auto fixed = random.between(2, 20);
+  if (!thread.canWait(fixed)) return;
+  thread.reply(owner.address(), fixed,
                inLanguage(language, "Hej igen\n\n", "Hi again,\n\n") + issue.done +
                    inLanguage(language, " Sig endelig til, hvis I ser noget mærkeligt.\n\n",
                               " Let me know if you see anything odd.\n\n") +
                    ownerSignature(mailbox, language),
                language);
-  if (!thread.canWait(random.between(1, 6))) return;
+  const auto thanks = random.between(1, 6);
+  if (!thread.canWait(thanks)) return;
   thread.reply(
-      customer.address(), random.between(1, 6),
+      customer.address(), thanks,
       random.pick({inLanguage(language, "Super, tusind tak for den hurtige hjælp!",
                               "Brilliant, thanks for the quick help!"),
                    inLanguage(language, "Det virker nu. Tak!", "Works now – thank you!"),

@@ -43,10 +43,6 @@ class DemoRandom {
       std::swap(items[i - 1], items[static_cast<std::size_t>(below(static_cast<int>(i)))]);
     }
   }
-  // An independent stream, so adding draws in one part of the story leaves the others alone.
-  DemoRandom fork(std::uint64_t salt) {
-    return DemoRandom(next() ^ (salt * 0xD6E8FEB86659FD93ULL));
-  }
 
  private:
   std::uint64_t state_;

@@ -1,19 +1,26 @@
 #include "demo/mailbox_text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace norva::demo {
 namespace {
 
 std::string groupThousands(long long whole, char separator) {
-  auto digits = std::to_string(whole);
-  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
-    digits.insert(static_cast<std::size_t>(i), 1, separator);
+  const auto digits = std::to_string(whole);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += separator;
+    grouped += digits[i];
   }
-  return digits;
+  return grouped;
 }
 
-std::string twoDigits(long long value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+std::string twoDigits(long long value) {
+  std::string digits = value < 10 ? "0" : "";
+  digits += std::to_string(value);
+  return digits;
+}
 
 }  // namespace
 
@@ -48,14 +55,23 @@ std::string letter(DemoRandom& random, const std::string& language, const std::s
 
 std::string fill(std::string pattern,
                  std::initializer_list<std::pair<std::string_view, std::string>> values) {
-  for (const auto& [name, value] : values) {
-    const auto placeholder = "{" + std::string(name) + "}";
-    for (auto pos = pattern.find(placeholder); pos != std::string::npos;
-         pos = pattern.find(placeholder, pos + value.size())) {
-      pattern.replace(pos, placeholder.size(), value);
+  std::string out;
+  out.reserve(pattern.size());
+  for (std::size_t pos = 0; pos < pattern.size();) {
+    const auto close = pattern[pos] == '{' ? pattern.find('}', pos) : std::string::npos;
+    const auto name = close == std::string::npos
+                          ? std::string_view()
+                          : std::string_view(pattern).substr(pos + 1, close - pos - 1);
+    const auto* value = std::find_if(values.begin(), values.end(),
+                                     [&](const auto& entry) { return entry.first == name; });
+    if (close != std::string::npos && value != values.end()) {
+      out += value->second;
+      pos = close + 1;
+    } else {
+      out += pattern[pos++];
     }
   }
-  return pattern;
+  return out;
 }
 
 std::string capitalised(std::string text) {
