@@ -108,5 +108,35 @@ TEST(AssistantSummary, PhishingNamesTheBrandAndWhereTheLinkGoes) {
       "via et link til postnord-levering.net.");
 }
 
+
+TEST(AssistantSummary, OddMailStillGetsOneSensibleSentence) {
+  struct Case {
+    const char* name;
+    EmailText email;
+    const char* summary;
+  };
+  EmailText empty;
+  EmailText htmlOnly = mail("", "Ukendt", "");
+  htmlOnly.from_email = "";
+  htmlOnly.body_html = "<div>Prisen er 5 < 7 og <b>mere";
+  const std::vector<Case> cases{
+      {"nothing at all", empty, "Afsenderen skriver."},
+      {"a stray < keeps the text after it", htmlOnly,
+       "Afsenderen skriver om »Ukendt«: Prisen er 5 < 7 og mere."},
+  };
+  for (const auto& testCase : cases) {
+    EXPECT_EQ(classifyEmail(testCase.email).summary, testCase.summary) << testCase.name;
+  }
+
+  std::string question = "Kan I";
+  for (int i = 0; i < 40; ++i) question += " hjælpe";
+  const auto longQuestion =
+      classifyEmail(mail("Lene Holm <lene@bageriet-surdej.dk>", "", question + "?")).summary;
+  const std::string opening = "Lene Holm spørger: Kan I hjælpe hjælpe";
+  EXPECT_EQ(longQuestion.rfind(opening, 0), 0u) << longQuestion;
+  EXPECT_TRUE(longQuestion.ends_with(" hjælpe…")) << "cut between words: " << longQuestion;
+  EXPECT_LE(longQuestion.size(), std::string("Lene Holm spørger: ").size() + 160 + 3);
+}
+
 }  // namespace
 }  // namespace norva::assistant

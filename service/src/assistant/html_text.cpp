@@ -98,9 +98,15 @@ std::string htmlToText(std::string_view html) {
   std::size_t i = 0;
   while (i < html.size()) {
     const char c = html[i];
-    if (c == '<') {
+    const bool tagStart = c == '<' && i + 1 < html.size() &&
+                          (std::isalpha(static_cast<unsigned char>(html[i + 1])) ||
+                           html[i + 1] == '/' || html[i + 1] == '!' || html[i + 1] == '?');
+    if (tagStart) {
       const auto close = html.find('>', i);
-      if (close == std::string_view::npos) break;
+      if (close == std::string_view::npos) {
+        out += html.substr(i);  // a stray "<" in the text, not a tag
+        break;
+      }
       const auto name = tagName(html.substr(i + 1, close - i - 1));
       if (name == "script" || name == "style" || name == "head") {
         const auto end = lower.find("</" + name, close);

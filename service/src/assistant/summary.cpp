@@ -138,8 +138,9 @@ std::string lowerFirstLetter(std::string text) {
 
 std::string summarise(const EmailText& email, std::string_view category,
                       std::string_view language) {
-  const auto facts = readMail(email);
   const Words words{language != "en"};
+  auto facts = readMail(email);
+  if (facts.sender_name.empty()) facts.sender_name = words.danish ? "Afsenderen" : "The sender";
   const auto topic = shorten(stripSubjectPrefixes(email.subject), 90);
   const auto quotedTopic = topic.empty() ? std::string() : words.quote(topic);
   const auto& sender = facts.sender_name;
