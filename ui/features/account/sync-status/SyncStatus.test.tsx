@@ -14,7 +14,7 @@ vi.mock("./api", async (importOriginal) => ({
 }));
 
 let showCRM = true;
-vi.mock("@/frame/appMode/AppModeProvider", () => ({ useAppMode: () => ({ showCRM }) }));
+vi.mock("@/frame/appMode", () => ({ useAppMode: () => ({ showCRM }) }));
 
 // A tiny stand-in for the service's widget flag, shared by banner and card as on the service.
 let hidden = false;

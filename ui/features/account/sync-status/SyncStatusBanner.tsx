@@ -2,7 +2,7 @@ import { useEffect, useRef } from "react";
 import { CircleCheck, Layers, LoaderCircle, X } from "lucide-react";
 import { fillPlaceholders, useTexts } from "@/core/i18n";
 import { useQuery } from "@/core/data/useQuery";
-import { useAppMode } from "@/frame/appMode/AppModeProvider";
+import { useAppMode } from "@/frame/appMode";
 import { getIntegrations } from "./api";
 import { NO_RUNNING_COUNTS, resultCounts, runningCounts, runningView, syncOutcome } from "./syncStatusModel";
 import { syncStatusTexts } from "./texts";

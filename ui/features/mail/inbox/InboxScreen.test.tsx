@@ -1,7 +1,7 @@
 import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router-dom";
-import { ToastService } from "@/frame/toast/ToastService";
+import { ToastService } from "@/frame/toast";
 import { dispatchGlobalRefresh } from "@/frame/globalRefresh";
 import { getIntegrations, type Integration } from "@/features/account";
 import * as api from "../api";

@@ -4,7 +4,7 @@ import { fillPlaceholders, useLanguage, useTexts } from "@/core/i18n";
 import { useQuery } from "@/core/data/useQuery";
 import { INBOX_SEARCH_FIELD_ID } from "@/frame/commands";
 import { useGlobalRefresh } from "@/frame/globalRefresh";
-import { useToast } from "@/frame/toast/ToastService";
+import { useToast } from "@/frame/toast";
 import { SyncStatusBanner } from "@/features/account";
 import { getEmailFolders, getEmailLabels, type MailFolder } from "../api";
 import { EmailDetailPane } from "../detail/EmailDetailPane";

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
-import type { ToastApi } from "@/frame/toast/ToastService";
+import type { ToastApi } from "@/frame/toast";
 import { archiveEmail, deleteEmail, markEmailAsRead, type Email } from "../api";
 import { mergeDetail } from "../detail/mergeDetail";
 import type { InboxTextSet } from "../texts";
