@@ -79,7 +79,9 @@ function PaletteBody({ onRun }: { onRun: (command: FrameCommand) => void }) {
             setSelected(0);
           }}
           onKeyDown={handleKeyDown}
-          className="min-w-0 flex-1 bg-transparent text-base text-ink outline-none placeholder:text-ink-muted focus-visible:outline-none"
+          // The palette box itself marks where the focus is; a ring around the field inside it is noise.
+          style={{ outline: "none" }}
+          className="min-w-0 flex-1 bg-transparent text-base text-ink placeholder:text-ink-muted"
         />
         <kbd className="rounded border border-line bg-surface-muted px-1.5 py-0.5 text-[10px] font-medium text-ink-muted">
           {texts.escapeKey}
