@@ -32,6 +32,20 @@ TEST(AssistantLanguage, DetectsDanishAndEnglish) {
   }
 }
 
+TEST(AssistantLanguage, AShortAnswerTakesTheLanguageOfWhatItQuotes) {
+  EmailText email;
+  email.subject = "SV: Summer holiday";
+  email.from_email = "anna@nordlys-studio.dk";
+  email.user_email = email.from_email;
+  email.body_text =
+      "Approved – enjoy!\n\nAnna\n\nOn Tue, 4 Mar 2025 at 09:12, Lukas Novak <lukas@x.dk> wrote:\n"
+      "> Could you approve my holiday in weeks 28-30?";
+  EXPECT_EQ(classifyEmail(email).language, "en");
+  email.body_text =
+      "Ok!\n\nDen 4. mar. 2025 kl. 09.12 skrev Sara <sara@x.dk>:\n> Kan du godkende min ferie?";
+  EXPECT_EQ(classifyEmail(email).language, "da");
+}
+
 EmailText mail(std::string from, std::string subject, std::string body) {
   EmailText email;
   email.from_email = std::move(from);
@@ -107,7 +121,6 @@ TEST(AssistantSummary, PhishingNamesTheBrandAndWhereTheLinkGoes) {
       "Mistænkt phishing: mailen udgiver sig for at være PostNord og beder dig betale et beløb "
       "via et link til postnord-levering.net.");
 }
-
 
 TEST(AssistantSummary, OddMailStillGetsOneSensibleSentence) {
   struct Case {

@@ -10,15 +10,49 @@
 namespace norva::assistant {
 namespace {
 
-const std::vector<std::string_view> kSpamTerms{
-    "you have won", "you've won", "du har vundet", "winner", "lottery", "lotteri",
-    "claim your prize", "krav din præmie", "inheritance", "beneficiary", "next of kin",
-    "million dollars", "bitcoin", "crypto", "krypto", "guaranteed return", "garanteret afkast",
-    "double your", "fordobl", "investment opportunity", "investeringsmulighed",
-    "first page of google", "første side på google", "top ranking", "seo services", "backlinks",
-    "b2b leads", "email list", "leads database", "casino", "replica", "viagra", "100% free",
-    "100% gratis", "risk free", "risikofri", "act now", "dear friend", "kære ven",
-    "dear website owner", "dear business owner", "-80%", "-90%"};
+const std::vector<std::string_view> kSpamTerms{"you have won",
+                                               "you've won",
+                                               "du har vundet",
+                                               "winner",
+                                               "lottery",
+                                               "lotteri",
+                                               "claim your prize",
+                                               "krav din præmie",
+                                               "inheritance",
+                                               "beneficiary",
+                                               "next of kin",
+                                               "million dollars",
+                                               "bitcoin",
+                                               "crypto",
+                                               "krypto",
+                                               "guaranteed return",
+                                               "garanteret afkast",
+                                               "double your",
+                                               "fordobl",
+                                               "investment opportunity",
+                                               "investeringsmulighed",
+                                               "first page of google",
+                                               "første side på google",
+                                               "top ranking",
+                                               "seo services",
+                                               "backlinks",
+                                               "b2b leads",
+                                               "email list",
+                                               "leads database",
+                                               "casino",
+                                               "replica",
+                                               "viagra",
+                                               "100% free",
+                                               "100% gratis",
+                                               "risk free",
+                                               "risikofri",
+                                               "act now",
+                                               "dear friend",
+                                               "kære ven",
+                                               "dear website owner",
+                                               "dear business owner",
+                                               "-80%",
+                                               "-90%"};
 const std::vector<std::string_view> kCommercialTerms{
     "offer", "tilbud", "price", "pris", "services", "ranking", "seo", "$", "usd", "guarantee"};
 
@@ -34,9 +68,19 @@ const std::vector<std::string_view> kMarketingTerms{
     "sign up", "webinar", "free trial", "gratis prøve", "opgrader", "upgrade", "black friday",
     "bestil nu", "order now"};
 
-const std::vector<std::string_view> kAlertTerms{
-    "down", "nede", "not responding", "svarer ikke", "failed", "fejlede", "mislykkedes", "critical",
-    "kritisk", "error", "fejl", "afvist betaling", "payment declined"};
+const std::vector<std::string_view> kAlertTerms{"down",
+                                                "nede",
+                                                "not responding",
+                                                "svarer ikke",
+                                                "failed",
+                                                "fejlede",
+                                                "mislykkedes",
+                                                "critical",
+                                                "kritisk",
+                                                "error",
+                                                "fejl",
+                                                "afvist betaling",
+                                                "payment declined"};
 // An all-clear says so in its subject ("is back up") and still mentions the alert it ends
 // ("... minutes of downtime").
 const std::vector<std::string_view> kRecoveryTerms{"back up",     "up again",  "oppe igen",
@@ -61,13 +105,35 @@ const std::vector<std::string_view> kAvailabilityTerms{
     "er du ledig", "ledige tider", "when suits", "does that work", "would that work",
     "works for you", "are you available", "are you free", "do you have time", "available"};
 
-const std::vector<std::string_view> kRequestTerms{
-    "giv besked", "giv lige besked", "vend gerne tilbage", "send mig", "send os", "send venligst",
-    "bekræft venligst", "lad mig høre", "lad os høre", "hører gerne fra", "ser frem til at høre",
-    "ring til mig", "ring lige", "kig gerne på", "tag gerne et kig", "skriv gerne", "husk at",
-    "please let me know", "let me know", "please send", "please confirm", "get back to me",
-    "look forward to hearing", "please advise", "please review", "have a look", "take a look",
-    "drop me a line", "give me a call"};
+const std::vector<std::string_view> kRequestTerms{"giv besked",
+                                                  "giv lige besked",
+                                                  "vend gerne tilbage",
+                                                  "send mig",
+                                                  "send os",
+                                                  "send venligst",
+                                                  "bekræft venligst",
+                                                  "lad mig høre",
+                                                  "lad os høre",
+                                                  "hører gerne fra",
+                                                  "ser frem til at høre",
+                                                  "ring til mig",
+                                                  "ring lige",
+                                                  "kig gerne på",
+                                                  "tag gerne et kig",
+                                                  "skriv gerne",
+                                                  "husk at",
+                                                  "please let me know",
+                                                  "let me know",
+                                                  "please send",
+                                                  "please confirm",
+                                                  "get back to me",
+                                                  "look forward to hearing",
+                                                  "please advise",
+                                                  "please review",
+                                                  "have a look",
+                                                  "take a look",
+                                                  "drop me a line",
+                                                  "give me a call"};
 const std::vector<std::string_view> kThanksTerms{
     "tak for", "tusind tak", "mange tak", "thanks", "thank you", "perfekt", "det virker",
     "works now", "it works", "fungerer nu", "virker nu", "all good", "det ser godt ud",
@@ -75,22 +141,92 @@ const std::vector<std::string_view> kThanksTerms{
 const std::vector<std::string_view> kForInformationTerms{
     "til orientering", "fyi", "bare til info", "kun til info", "for your information",
     "just so you know", "just a heads-up", "bare så du ved det"};
-const std::vector<std::string_view> kUrgencyTerms{
-    "haster", "hurtigst muligt", "snarest", "akut", "asap", "inden i morgen", "senest i dag",
-    "i løbet af dagen", "nede", "virker ikke", "kan ikke", "fejl", "kritisk", "sidste frist",
-    "deadline", "omgående", "straks", "urgent", "as soon as possible", "by today", "end of day",
-    "immediately", "is down", "not working", "broken", "can't", "cannot", "error", "critical",
-    "overdue"};
-const std::vector<std::string_view> kCustomerTerms{
-    "vores hjemmeside", "vores webshop", "vores side", "vores booking", "vores ordre",
-    "vores projekt", "vores aftale", "jeres tilbud", "tilbud på", "pris på", "prisoverslag",
-    "webshoppen", "hjemmesiden", "our website", "our site", "our shop", "our online", "our booking",
-    "our order", "our project", "your quote", "a quote", "an estimate", "pricing for", "the website",
-    "the shop", "vores kunder", "our customers", "bookingsiden", "the booking page", "forsiden",
-    "the home page", "lancering", "the launch", "tilbud", "ordre", "bestilling", "order", "quote",
-    "jeres faktura", "your invoice", "spørgsmål til faktura", "question about invoice", "besøgende",
-    "visitors", "administrationen", "the admin", "kunderne", "customers", "booking", "åbningstider",
-    "opening hours", "fragt", "shipping", "leveringstid", "delivery time"};
+const std::vector<std::string_view> kUrgencyTerms{"haster",
+                                                  "hurtigst muligt",
+                                                  "snarest",
+                                                  "akut",
+                                                  "asap",
+                                                  "inden i morgen",
+                                                  "senest i dag",
+                                                  "i løbet af dagen",
+                                                  "nede",
+                                                  "virker ikke",
+                                                  "kan ikke",
+                                                  "fejl",
+                                                  "kritisk",
+                                                  "sidste frist",
+                                                  "deadline",
+                                                  "omgående",
+                                                  "straks",
+                                                  "urgent",
+                                                  "as soon as possible",
+                                                  "by today",
+                                                  "end of day",
+                                                  "immediately",
+                                                  "is down",
+                                                  "not working",
+                                                  "broken",
+                                                  "can't",
+                                                  "cannot",
+                                                  "error",
+                                                  "critical",
+                                                  "overdue"};
+const std::vector<std::string_view> kCustomerTerms{"vores hjemmeside",
+                                                   "vores webshop",
+                                                   "vores side",
+                                                   "vores booking",
+                                                   "vores ordre",
+                                                   "vores projekt",
+                                                   "vores aftale",
+                                                   "jeres tilbud",
+                                                   "tilbud på",
+                                                   "pris på",
+                                                   "prisoverslag",
+                                                   "webshoppen",
+                                                   "hjemmesiden",
+                                                   "our website",
+                                                   "our site",
+                                                   "our shop",
+                                                   "our online",
+                                                   "our booking",
+                                                   "our order",
+                                                   "our project",
+                                                   "your quote",
+                                                   "a quote",
+                                                   "an estimate",
+                                                   "pricing for",
+                                                   "the website",
+                                                   "the shop",
+                                                   "vores kunder",
+                                                   "our customers",
+                                                   "bookingsiden",
+                                                   "the booking page",
+                                                   "forsiden",
+                                                   "the home page",
+                                                   "lancering",
+                                                   "the launch",
+                                                   "tilbud",
+                                                   "ordre",
+                                                   "bestilling",
+                                                   "order",
+                                                   "quote",
+                                                   "jeres faktura",
+                                                   "your invoice",
+                                                   "spørgsmål til faktura",
+                                                   "question about invoice",
+                                                   "besøgende",
+                                                   "visitors",
+                                                   "administrationen",
+                                                   "the admin",
+                                                   "kunderne",
+                                                   "customers",
+                                                   "booking",
+                                                   "åbningstider",
+                                                   "opening hours",
+                                                   "fragt",
+                                                   "shipping",
+                                                   "leveringstid",
+                                                   "delivery time"};
 // Words of a customer asking about the invoice the user sent, not of a supplier sending one.
 const std::vector<std::string_view> kInvoiceQuestionTerms{
     "jeres faktura", "your invoice", "spørgsmål til faktura", "question about invoice"};
@@ -164,7 +300,10 @@ std::string levelOf(int score) {
 Classification classifyEmail(const EmailText& email) {
   const auto facts = readMail(email);
   Classification result;
-  result.language = detectLanguage(email.subject + "\n" + facts.own_text);
+  // A two-word answer ("Approved – Anna") is in the language of the conversation it quotes.
+  const auto ownWords = email.subject + "\n" + facts.own_text;
+  result.language = detectLanguage(
+      hasLanguageEvidence(ownWords) ? ownWords : email.subject + "\n" + facts.plain_text);
   auto finish = [&](std::string category, int score) {
     result.category = std::move(category);
     result.priority_score = std::clamp(score, 0, 100);

@@ -24,9 +24,12 @@ constexpr std::array<std::string_view, 50> kEnglishWords{
     "regards", "best", "should", "been", "was", "from", "about", "which", "let", "know", "any",
     "all", "an"};
 
-}  // namespace
+struct Evidence {
+  int danish = 0;
+  int english = 0;
+};
 
-std::string detectLanguage(std::string_view text) {
+Evidence weigh(std::string_view text) {
   const auto lower = toLower(text);
   int danish = 0;
   int english = 0;
@@ -57,7 +60,19 @@ std::string detectLanguage(std::string_view text) {
     }
     start = end;
   }
-  return english > danish ? "en" : "da";
+  return {danish, english};
+}
+
+}  // namespace
+
+std::string detectLanguage(std::string_view text) {
+  const auto evidence = weigh(text);
+  return evidence.english > evidence.danish ? "en" : "da";
+}
+
+bool hasLanguageEvidence(std::string_view text) {
+  const auto evidence = weigh(text);
+  return evidence.danish + evidence.english > 0;
 }
 
 }  // namespace norva::assistant

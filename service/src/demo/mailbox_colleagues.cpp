@@ -72,43 +72,86 @@ void weeklyStatus(MailboxBuilder& mailbox, int daysAgo) {
 }
 
 void holiday(MailboxBuilder& mailbox, int daysAgo) {
-  const auto& sara = colleague(mailbox, "designer");
   auto thread = mailbox.thread(DemoKind::colleague, "da", daysAgo);
   auto& random = thread.random();
   const auto& owner = mailbox.cast().owner;
-  const auto weeks = random.pick({"uge 28-30", "uge 29-31", "de to første uger af juli"});
-  thread.open(
-      sara.address(), {owner.address()}, "Ferie til sommer",
-      "Hej " + owner.first() + "\n\nKan du godkende, at jeg holder ferie i " + weeks +
-          "? Jeg har talt med Mette, og designet til Fjordhuset er færdigt inden.\n\nKh Sara",
-      "da");
-  if (thread.canWait(5))
-    thread.reply(owner.address(), 5, "Godkendt – god fornøjelse!\n\n" + owner.first(), "da");
+  const auto& person = random.pick(mailbox.cast().colleagues);
+  const auto weeks = random.pick({"28-30", "29-31", "30-32"});
+  if (person.language == "en") {
+    thread.open(person.address(), {owner.address()}, "Summer holiday",
+                "Hi " + owner.first() + ",\n\nCould you approve my holiday in weeks " + weeks +
+                    "? The server move will be done before I leave, and Jonas knows the setup."
+                    "\n\nThanks,\n" +
+                    person.first(),
+                "en");
+    if (thread.canWait(5)) {
+      thread.reply(owner.address(), 5, "Approved – enjoy!\n\n" + owner.first(), "en");
+    }
+    return;
+  }
+  thread.open(person.address(), {owner.address()},
+              random.pick({"Ferie til sommer", "Sommerferie", "Ferieønsker"}),
+              "Hej " + owner.first() + "\n\nKan du godkende, at jeg holder ferie i uge " + weeks +
+                  "? " +
+                  random.pick({"Jeg har talt med Mette, og mine opgaver er afleveret inden.",
+                               "Jonas har lovet at tage mine kunder imens.",
+                               "Jeg når at blive færdig med de to projekter, jeg har nu."}) +
+                  "\n\nKh " + person.first(),
+              "da");
+  if (thread.canWait(5)) {
+    thread.reply(owner.address(), 5,
+                 random.pick({"Godkendt – god fornøjelse!", "Det er helt fint. God sommer!"}) +
+                     "\n\n" + owner.first(),
+                 "da");
+  }
 }
+
+struct ServerTask {
+  std::string subject;
+  std::string plan;
+  std::string done;
+  std::string log;
+};
 
 void serverWork(MailboxBuilder& mailbox, int daysAgo) {
   const auto& lukas = colleague(mailbox, "developer");
   auto thread = mailbox.thread(DemoKind::colleague, "en", daysAgo);
+  auto& random = thread.random();
   const auto& owner = mailbox.cast().owner;
-  thread.open(lukas.address(), {owner.address()}, "Server update tonight",
-              "Hi " + owner.first() +
-                  ",\n\nI'd like to update the hosting server tonight at 22:00. The customer sites "
-                  "may be down for about ten minutes. "
-                  "Any objections? Otherwise I'll go ahead and send you a short note when it's "
+  const std::vector<ServerTask> tasks{
+      {"Server update tonight",
+       "I'd like to update the hosting server tonight at 22:00. The customer sites may be down for "
+       "about ten minutes.",
+       "Done – all sites were back up after six minutes. The log is attached.",
+       "22:00:04 backup started\n22:03:41 backup finished (12 sites, 4.2 GB)\n"
+       "22:04:02 37 packages updated\n22:05:55 web server restarted\n"
+       "22:06:10 12 of 12 sites answer 200 OK\n"},
+      {"PHP upgrade on Thursday",
+       "I'd like to move the shared server to the new PHP version on Thursday evening. I've tested "
+       "every site on the staging copy; two old plugins needed updates, which I've done.",
+       "The upgrade went fine. Every site answers normally; the log is attached.",
+       "21:30:12 staging checks passed (12 sites)\n21:41:05 PHP switched\n"
+       "21:42:30 caches cleared\n21:44:10 12 of 12 sites answer 200 OK\n"},
+      {"Backups to new storage",
+       "I'd like to move our nightly backups to the new storage tonight. Nothing changes for the "
+       "customers, but the first run will take a bit longer.",
+       "The first backup to the new storage finished without errors. The log is attached.",
+       "01:00:00 backup started\n02:12:48 12 sites copied (4.3 GB)\n"
+       "02:14:02 restore test of one site passed\n"}};
+  const auto& task = tasks[static_cast<std::size_t>(random.below(3))];
+  thread.open(lukas.address(), {owner.address()}, task.subject,
+              "Hi " + owner.first() + ",\n\n" + task.plan +
+                  " Any objections? Otherwise I'll go ahead and send you a short note when it's "
                   "done.\n\nLukas",
               "en");
   if (!thread.canWait(1.5)) return;
-  thread.reply(owner.address(), 1.5, "Go ahead, thanks for taking care of it.\n\n" + owner.first(),
+  thread.reply(owner.address(), 1.5,
+               random.pick({"Go ahead, thanks for taking care of it.", "Sounds good – go ahead."}) +
+                   "\n\n" + owner.first(),
                "en");
   if (thread.canWait(12)) {
-    auto& done = thread.reply(
-        lukas.address(), 12,
-        "Done – all sites were back up after six minutes. The log is attached.\n\nLukas", "en");
-    done.attachments.push_back(textAttachment(
-        "server-update.log",
-        "22:00:04 backup started\n22:03:41 backup finished (12 sites, 4.2 GB)\n"
-        "22:04:02 37 packages updated\n22:05:55 web server restarted\n"
-        "22:06:10 12 of 12 sites answer 200 OK\n"));
+    auto& done = thread.reply(lukas.address(), 12, task.done + "\n\nLukas", "en");
+    done.attachments.push_back(textAttachment("server-work.log", task.log));
   }
 }
 
@@ -117,15 +160,22 @@ void lunch(MailboxBuilder& mailbox, int daysAgo) {
   auto thread = mailbox.thread(DemoKind::colleague, "da", daysAgo);
   auto& random = thread.random();
   const auto& owner = mailbox.cast().owner;
-  thread.open(mette.address(), {owner.address()}, "Fredagsfrokost",
-              "Hej " + owner.first() +
-                  "\n\nSkal vi bestille smørrebrød til fredagsfrokosten igen? Jeg samler "
-                  "bestillinger til torsdag kl. 12 – hvad vil du have?\n\nMette",
+  thread.open(mette.address(), {owner.address()},
+              random.pick({"Fredagsfrokost", "Smørrebrød fredag", "Frokost på fredag?"}),
+              "Hej " + owner.first() + "\n\n" +
+                  random.pick({"Skal vi bestille smørrebrød til fredagsfrokosten igen? Jeg samler "
+                               "bestillinger til torsdag kl. 12 – hvad vil du have?",
+                               "Jeg bestiller fra bageren på hjørnet til fredag. Vil du have det "
+                               "sædvanlige, eller skal det være noget andet denne gang?",
+                               "Vi prøver det nye sted på Istedgade til fredagsfrokosten. Hvad "
+                               "skal jeg bestille til dig?"}) +
+                  "\n\nMette",
               "da");
   if (thread.canWait(2)) {
     thread.reply(owner.address(), 2,
                  random.pick({"Ja tak! Et med æg og rejer og et med kartoffel.",
-                              "Gerne – bare et med laks og et med hønsesalat til mig."}) +
+                              "Gerne – bare et med laks og et med hønsesalat til mig.",
+                              "Det sædvanlige, tak. Og kaffe!"}) +
                      "\n\n" + owner.first(),
                  "da");
   }
@@ -166,24 +216,43 @@ void sketches(MailboxBuilder& mailbox, int daysAgo) {
       "skitser-" + customer.site + ".pdf", "Skitser: " + customer.organisation,
       {"Version 1: lys baggrund, mørk tekst", "Version 2: mørk baggrund, lyse overskrifter"}));
   if (thread.canWait(4)) {
-    thread.reply(
-        owner.address(), 4,
-        "Jeg kan bedst lide den lyse. Den mørke er flot, men den passer ikke til deres logo.\n\n" +
-            owner.first(),
-        "da");
+    thread.reply(owner.address(), 4,
+                 random.pick({"Jeg kan bedst lide den lyse. Den mørke er flot, men den passer ikke "
+                              "til deres logo.",
+                              "Den mørke! Den er modig, og jeg tror, de bliver glade for den.",
+                              "Begge er gode. Send dem begge to, men anbefal den lyse."}) +
+                     "\n\n" + owner.first(),
+                 "da");
   }
 }
 
 void sickDay(MailboxBuilder& mailbox, int daysAgo) {
-  const auto& jonas = colleague(mailbox, "udvikler");
   auto thread = mailbox.thread(DemoKind::colleague, "da", daysAgo);
+  auto& random = thread.random();
   const auto& owner = mailbox.cast().owner;
-  thread.open(jonas.address(), {owner.address()}, "Syg i dag",
-              "Hej " + owner.first() +
-                  "\n\nJeg er desværre syg i dag. Bare til info: jeg har flyttet mødet med Camilla "
-                  "til i morgen, og der er ikke andet, der haster.\n\nJonas",
-              "da");
-  if (thread.canWait(1)) thread.reply(owner.address(), 1, "God bedring!\n\n" + owner.first(), "da");
+  const auto& person = mailbox.cast().colleagues[static_cast<std::size_t>(random.below(3))];
+  const auto& customer = random.pick(mailbox.cast().customers);
+  const std::vector<std::pair<std::string, std::string>> notes{
+      {"Syg i dag", "Jeg er desværre syg i dag. Bare til info: jeg har flyttet mødet med " +
+                        customer.first() + " til i morgen, og der er ikke andet, der haster."},
+      {"Hjemme med syg datter",
+       "Min datter er syg, så jeg arbejder hjemmefra i dag og er lidt svær at fange før kl. 13. "
+       "Jeg tjekker mail ind imellem."},
+      {"Tandlæge i formiddag",
+       "Jeg er hos tandlægen i formiddag og er på kontoret ved 12-tiden. Til orientering har " +
+           customer.first() + " fået besked."}};
+  const auto noteIndex = random.below(3);
+  const auto& note = notes[static_cast<std::size_t>(noteIndex)];
+  thread.open(person.address(), {owner.address()}, note.first,
+              "Hej " + owner.first() + "\n\n" + note.second + "\n\n" + person.first(), "da");
+  if (thread.canWait(1)) {
+    thread.reply(
+        owner.address(), 1,
+        std::vector<std::string>{"God bedring!", "Tak for besked – god bedring til hende.",
+                                 "Helt fint – vi ses."}[static_cast<std::size_t>(noteIndex)] +
+            "\n\n" + owner.first(),
+        "da");
+  }
 }
 
 }  // namespace

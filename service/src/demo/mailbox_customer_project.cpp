@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "demo/mailbox_attachments.h"
+#include "demo/mailbox_customer_exchanges.h"
 #include "demo/mailbox_scenarios.h"
 #include "demo/mailbox_text.h"
 
@@ -40,12 +41,20 @@ void quoteForExtraWork(MailboxBuilder& mailbox, const Persona& customer, int day
   const auto& owner = mailbox.cast().owner;
   const auto extra = random.pick(extras());
   const auto what = inLanguage(language, extra.da, extra.en);
-  const auto ask =
-      inLanguage(language,
-                 "Vi går og overvejer " + what +
-                     ". Kan du give et bud på, hvad det vil koste, og hvor lang tid det tager?",
-                 "We're thinking about " + what +
-                     ". Could you give us a rough quote and an idea of how long it would take?");
+  const auto ask = inLanguage(
+      language,
+      random.pick({"Vi går og overvejer " + what +
+                       ". Kan du give et bud på, hvad det vil koste, og hvor lang tid det tager?",
+                   "Vi har fået en idé: " + what +
+                       ". Hvad ville sådan noget koste, og hvornår kunne I lave det?",
+                   "Flere kunder har spurgt efter " + what +
+                       ". Kan I lave det, og har du et prisoverslag?"}),
+      random.pick({"We're thinking about " + what +
+                       ". Could you give us a rough quote and an idea of how long it would take?",
+                   "We've had an idea: " + what +
+                       ". What would something like that cost, and when could you do it?",
+                   "Several customers have asked for " + what +
+                       ". Is that something you could build, and do you have a rough price?"}));
   thread.open(customer.address(), {owner.address()},
               inLanguage(language, "Pris på " + extra.da, "Quote for " + extra.en),
               letter(random, language, owner.first(), ask, customer.first()), language);
@@ -54,14 +63,17 @@ void quoteForExtraWork(MailboxBuilder& mailbox, const Persona& customer, int day
   const auto number = "T-" + std::to_string(410 + random.below(80));
   auto& quote = thread.reply(
       owner.address(), wait,
-      inLanguage(
-          language,
-          "Hej " + customer.first() + "\n\nTak for interessen. Vi vurderer opgaven til cirka " +
-              std::to_string(extra.hours) + " timer, i alt " + money(language, extra.hours) +
-              ". Vi kan gå i gang om to uger. Tilbuddet er vedhæftet.\n\n",
-          "Hi " + customer.first() + ",\n\nThanks for asking. We estimate the job at about " +
-              std::to_string(extra.hours) + " hours, " + money(language, extra.hours) +
-              " in total. We could start in two weeks. The quote is attached.\n\n") +
+      inLanguage(language,
+                 "Hej " + customer.first() + "\n\n" +
+                     random.pick({"Tak for interessen.", "Det kan vi sagtens.", "God idé."}) +
+                     " Vi vurderer opgaven til cirka " + std::to_string(extra.hours) +
+                     " timer, i alt " + money(language, extra.hours) +
+                     ". Vi kan gå i gang om to uger. Tilbuddet er vedhæftet.\n\n",
+                 "Hi " + customer.first() + ",\n\n" +
+                     random.pick({"Thanks for asking.", "Happy to help with that.", "Good idea."}) +
+                     " We estimate the job at about " + std::to_string(extra.hours) + " hours, " +
+                     money(language, extra.hours) +
+                     " in total. We could start in two weeks. The quote is attached.\n\n") +
           ownerSignature(mailbox, language),
       language);
   quote.attachments.push_back(
@@ -87,53 +99,43 @@ void quoteForExtraWork(MailboxBuilder& mailbox, const Persona& customer, int day
   thread.reply(customer.address(), answer, decision + "\n\n" + customer.first(), language);
 }
 
-void invoiceQuestion(MailboxBuilder& mailbox, const Persona& customer, int daysAgo) {
-  const auto& language = customer.language;
-  auto thread = mailbox.thread(DemoKind::customer, language, daysAgo);
-  auto& random = thread.random();
-  const auto& owner = mailbox.cast().owner;
-  const auto number =
-      std::to_string(yearOf(thread.timeAfter(0))) + "-" + std::to_string(100 + random.below(60));
-  const auto hours = std::to_string(2 + random.below(4)) + inLanguage(language, ",5", ".5");
-  const auto ask = inLanguage(
-      language,
-      "Jeg har et spørgsmål til jeres faktura " + number + ". Der står " + hours +
-          " timer til support i sidste måned – hvad dækker det over? Jeg kan kun huske den ene "
-          "opgave med formularen.",
-      "Quick question about your invoice " + number + ": it lists " + hours +
-          " hours of support last month. What did that cover? I only remember the form fix.");
-  thread.open(
-      customer.address(), {owner.address()},
-      inLanguage(language, "Spørgsmål til faktura " + number, "Question about invoice " + number),
-      letter(random, language, owner.first(), ask, customer.first()), language);
-  if (!thread.canWait(4)) return;
-  auto& answer = thread.reply(
-      owner.address(), 4,
-      inLanguage(
-          language,
-          "Hej " + customer.first() +
-              "\n\nGodt spørgsmål. Ud over formularen dækker det opdateringen af jeres plugins og "
-              "en fejl i mobilmenuen, som vi rettede den 12. Jeg har vedhæftet timesedlen.\n\n",
-          "Hi " + customer.first() +
-              ",\n\nFair question. Besides the form it covers the plugin updates and the mobile "
-              "menu fix on the 12th. The timesheet is attached.\n\n") +
-          ownerSignature(mailbox, language),
-      language);
-  answer.attachments.push_back(csvAttachment(
-      inLanguage(language, "timeseddel-", "timesheet-") + number + ".csv",
-      {{inLanguage(language, "Dato", "Date"), inLanguage(language, "Opgave", "Task"),
-        inLanguage(language, "Timer", "Hours")},
-       {"03", inLanguage(language, "Kontaktformular sendte ikke", "Contact form not sending"),
-        "1,0"},
-       {"07", inLanguage(language, "Opdatering af plugins og test", "Plugin updates and testing"),
-        "1,5"},
-       {"12", inLanguage(language, "Mobilmenu rettet", "Mobile menu fix"), "1,0"}}));
-  if (!thread.canWait(2)) return;
-  thread.reply(customer.address(), 2,
-               inLanguage(language, "Tak, det giver god mening. Den bliver betalt i dag.",
-                          "Thanks, that makes sense. We'll pay it today.") +
-                   "\n\n" + customer.first(),
-               language);
+struct Proposal {
+  std::string subject;
+  std::string text;  // what the two proposals are
+  std::string first;
+  std::string second;
+};
+
+Proposal proposalFor(DemoRandom& random, const std::string& language) {
+  if (language == "da") {
+    return random.pick(std::vector<Proposal>{
+        {"Forslag til ny forside",
+         "to forslag til den nye forside. A er roligt med store billeder; B sætter jeres produkter "
+         "og priser i centrum",
+         "Forslag A: store billeder, rolig typografi", "Forslag B: produkter og priser øverst"},
+        {"Udkast til nyt logo",
+         "to retninger for det nye logo. Den ene bygger videre på det gamle bogstavmærke, den "
+         "anden "
+         "er helt ny og enklere",
+         "Retning 1: det kendte bogstavmærke, strammet op", "Retning 2: nyt, enkelt ordmærke"},
+        {"Skitser til produktsiden",
+         "to skitser til produktsiden. Den første viser ét stort billede, den anden et galleri med "
+         "mindre billeder og priserne ved siden af",
+         "Skitse 1: ét stort billede", "Skitse 2: galleri og priser side om side"}});
+  }
+  return random.pick(std::vector<Proposal>{
+      {"New home page proposals",
+       "two proposals for the new home page. A is calm with large photos; B puts your products "
+       "and prices up front",
+       "Proposal A: large photos, calm type", "Proposal B: products and prices first"},
+      {"Logo drafts",
+       "two directions for the new logo. One builds on the old monogram, the other is new and "
+       "simpler",
+       "Direction 1: the familiar monogram, tightened", "Direction 2: a new, simple wordmark"},
+      {"Product page sketches",
+       "two sketches for the product page. The first shows one large photo, the second a gallery "
+       "with prices alongside",
+       "Sketch 1: one large photo", "Sketch 2: gallery and prices side by side"}});
 }
 
 void designRound(MailboxBuilder& mailbox, const Persona& customer, int daysAgo) {
@@ -141,122 +143,53 @@ void designRound(MailboxBuilder& mailbox, const Persona& customer, int daysAgo) 
   auto thread = mailbox.thread(DemoKind::customer, language, daysAgo);
   auto& random = thread.random();
   const auto& owner = mailbox.cast().owner;
-  const auto subject = inLanguage(language, "Forslag til ny forside", "New home page proposals");
-  auto& proposal =
-      thread.open(owner.address(), {customer.address()}, subject,
+  const auto proposal = proposalFor(random, language);
+  auto& opening =
+      thread.open(owner.address(), {customer.address()}, proposal.subject,
                   inLanguage(language,
-                             "Hej " + customer.first() +
-                                 "\n\nHer er to forslag til den nye forside. A er roligt med store "
-                                 "billeder; B sætter jeres produkter og priser i centrum. Sig til, "
-                                 "hvad I tænker – vi kan også blande dem.\n\n",
-                             "Hi " + customer.first() +
-                                 ",\n\nHere are two proposals for the new home page. A is calm "
-                                 "with large photos; B puts your products and prices up front. Let "
-                                 "me know what you think – we can also mix them.\n\n") +
+                             "Hej " + customer.first() + "\n\nHer er " + proposal.text +
+                                 ". Sig til, hvad I tænker – vi kan også blande dem.\n\n",
+                             "Hi " + customer.first() + ",\n\nHere are " + proposal.text +
+                                 ". Let me know what you think – we can also mix them.\n\n") +
                       ownerSignature(mailbox, language),
                   language);
-  proposal.attachments.push_back(
-      pdfAttachment(inLanguage(language, "forside-forslag.pdf", "home-page-proposals.pdf"), subject,
-                    {inLanguage(language, "Forslag A: store billeder, rolig typografi",
-                                "Proposal A: large photos, calm type"),
-                     inLanguage(language, "Forslag B: produkter og priser øverst",
-                                "Proposal B: products and prices first")}));
+  opening.attachments.push_back(
+      pdfAttachment(inLanguage(language, "forslag.pdf", "proposals.pdf"), proposal.subject,
+                    {customer.organisation, proposal.first, proposal.second}));
   const auto wait = random.between(4, 40);
   if (!thread.canWait(wait)) return;
-  const auto feedback = random.pick(
-      {inLanguage(
-           language,
-           "Vi er vilde med B, men kan billedet øverst være fra A? Og kan logoet blive lidt "
-           "mindre?",
-           "We love B, but could the top image come from A? And could the logo be a bit smaller?"),
-       inLanguage(
-           language,
-           "A er klart vores favorit. Kan I prøve den med vores grønne farve i stedet for den blå?",
-           "A is our clear favourite. Could you try it with our green instead of the blue?")});
+  // What the customer thinks, and how the owner answers that.
+  const std::vector<std::pair<std::string, std::string>> rounds{
+      {inLanguage(language,
+                  "Vi er vilde med det andet forslag, men kan farverne fra det første bruges? Og "
+                  "kan det hele blive lidt luftigere?",
+                  "We love the second one, but could it use the colours of the first? And could "
+                  "it all breathe a little more?"),
+       inLanguage(language, "God idé – vi laver en ny version og sender den i morgen.",
+                  "Good idea – we'll make a new version and send it tomorrow.")},
+      {inLanguage(language,
+                  "Det første er klart vores favorit. Kan I prøve det med vores grønne farve i "
+                  "stedet for den blå?",
+                  "The first one is our clear favourite. Could you try it with our green instead "
+                  "of the blue?"),
+       inLanguage(language, "Det gør vi. Den grønne version kommer i løbet af i morgen.",
+                  "Will do. The green version will be with you tomorrow.")},
+      {inLanguage(language,
+                  "Vi er lidt i tvivl. Kan vi tage en snak om det i telefonen? Jeg er ledig i "
+                  "morgen formiddag.",
+                  "We're a bit torn. Could we talk it through on the phone? I'm free tomorrow "
+                  "morning."),
+       inLanguage(language, "Selvfølgelig. Jeg ringer i morgen kl. 10, hvis det passer.",
+                  "Of course. I'll call you tomorrow at 10 if that suits you.")}};
+  const auto& round = rounds[static_cast<std::size_t>(random.below(3))];
   thread.reply(customer.address(), wait,
-               letter(random, language, owner.first(), feedback, customer.first()), language);
+               letter(random, language, owner.first(), round.first, customer.first()), language);
   if (!thread.canWait(6)) return;
   thread.reply(
       owner.address(), 6,
-      inLanguage(language,
-                 "Hej " + customer.first() +
-                     "\n\nGod idé – vi laver en ny version og sender den i morgen.\n\n",
-                 "Hi " + customer.first() +
-                     ",\n\nGood idea – we'll make a new version and send it tomorrow.\n\n") +
-          ownerSignature(mailbox, language),
+      inLanguage(language, "Hej " + customer.first() + "\n\n", "Hi " + customer.first() + ",\n\n") +
+          round.second + "\n\n" + ownerSignature(mailbox, language),
       language);
-}
-
-void visitorStatistics(MailboxBuilder& mailbox, const Persona& customer, int daysAgo) {
-  const auto& language = customer.language;
-  auto thread = mailbox.thread(DemoKind::customer, language, daysAgo);
-  auto& random = thread.random();
-  const auto& owner = mailbox.cast().owner;
-  const auto ask =
-      inLanguage(language,
-                 "Hvor mange besøgende havde vi egentlig på " + customer.site +
-                     " sidste måned? Vi skal bruge tallet til et møde med banken.",
-                 "How many visitors did " + customer.site +
-                     " have last month? We need the number for a meeting with our bank.");
-  thread.open(customer.address(), {owner.address()},
-              inLanguage(language, "Besøgstal", "Visitor numbers"),
-              letter(random, language, owner.first(), ask, customer.first()), language);
-  if (!thread.canWait(5)) return;
-  const auto visitors = 3000 + random.below(9000);
-  auto& answer = thread.reply(
-      owner.address(), 5,
-      inLanguage(language,
-                 "Hej " + customer.first() + "\n\nI havde " + groupedNumber(visitors, language) +
-                     " besøgende sidste måned, 18 % flere end måneden før. Tallene pr. uge er "
-                     "vedhæftet.\n\n",
-                 "Hi " + customer.first() + ",\n\nYou had " + groupedNumber(visitors, language) +
-                     " visitors last month, 18% more than the month before. The weekly numbers are "
-                     "attached.\n\n") +
-          ownerSignature(mailbox, language),
-      language);
-  std::vector<std::vector<std::string>> rows{
-      {inLanguage(language, "Uge", "Week"), inLanguage(language, "Besøgende", "Visitors")}};
-  for (int week = 1; week <= 4; ++week)
-    rows.push_back(
-        {std::to_string(week), std::to_string(visitors / 4 + random.between(-200, 200))});
-  answer.attachments.push_back(
-      csvAttachment(inLanguage(language, "besoegstal.csv", "visitors.csv"), rows));
-  if (!thread.canWait(3)) return;
-  thread.reply(customer.address(), 3,
-               inLanguage(language, "Tak! Ved du også, hvor mange der kom fra Google?",
-                          "Thanks! Do you also know how many came from Google?") +
-                   "\n\n" + customer.first(),
-               language);
-}
-
-void praise(MailboxBuilder& mailbox, const Persona& customer, int daysAgo) {
-  const auto& language = customer.language;
-  auto thread = mailbox.thread(DemoKind::customer, language, daysAgo);
-  auto& random = thread.random();
-  const auto& owner = mailbox.cast().owner;
-  const auto note = random.pick(
-      {inLanguage(language,
-                  "Bare en hurtig tak for jeres arbejde med " + projectName(customer) +
-                      ". Vi har fået markant flere henvendelser, siden den nye version kom op.",
-                  "Just a quick thank-you for your work on " + projectName(customer) +
-                      ". We've had noticeably more enquiries since the new version went live."),
-       inLanguage(language,
-                  "Jeg ville lige sige, at vores kunder roser den nye side. Flere har nævnt, hvor "
-                  "nemt det er at finde rundt.",
-                  "I wanted to tell you that our customers keep praising the new site. Several "
-                  "mentioned how easy it is to find things.")});
-  thread.open(customer.address(), {owner.address()}, inLanguage(language, "Tak!", "Thank you!"),
-              letter(random, language, owner.first(), note, customer.first()), language);
-  if (random.chance(50) && thread.canWait(3)) {
-    thread.reply(owner.address(), 3,
-                 inLanguage(language,
-                            "Hvor er det dejligt at høre – tak, " + customer.first() +
-                                "! Det giver vi videre til holdet.\n\n",
-                            "That's lovely to hear – thank you, " + customer.first() +
-                                "! I'll pass it on to the team.\n\n") +
-                     ownerSignature(mailbox, language),
-                 language);
-  }
 }
 
 }  // namespace
@@ -268,16 +201,16 @@ void writeCustomerProject(MailboxBuilder& mailbox, const Persona& customer, int 
       quoteForExtraWork(mailbox, customer, daysAgo);
       break;
     case 6:
-      invoiceQuestion(mailbox, customer, daysAgo);
+      writeExchange(mailbox, customer, Topic::invoiceQuestion, daysAgo);
       break;
     case 7:
       designRound(mailbox, customer, daysAgo);
       break;
     case 8:
-      visitorStatistics(mailbox, customer, daysAgo);
+      writeExchange(mailbox, customer, Topic::statistics, daysAgo);
       break;
     default:
-      praise(mailbox, customer, daysAgo);
+      writeExchange(mailbox, customer, Topic::praise, daysAgo);
       break;
   }
 }

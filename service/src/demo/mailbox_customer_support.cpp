@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "demo/mailbox_attachments.h"
+#include "demo/mailbox_customer_exchanges.h"
 #include "demo/mailbox_customer_issues.h"
 #include "demo/mailbox_scenarios.h"
 #include "demo/mailbox_text.h"
@@ -49,16 +50,22 @@ void faultReport(MailboxBuilder& mailbox, const Persona& customer, int daysAgo) 
                   letter(random, language, owner.first(), ask, customer.first()), language);
   const auto acknowledge = urgent ? 0.6 : 3.0;
   if (!thread.canWait(acknowledge)) return;
-  thread.reply(owner.address(), acknowledge,
-               inLanguage(language,
-                          "Hej " + customer.first() +
-                              "\n\nTak for beskeden – jeg kigger på det nu og vender tilbage, så "
-                              "snart jeg ved mere.\n\n",
-                          "Hi " + customer.first() +
-                              ",\n\nThanks for letting me know – I'm looking into it now and will "
-                              "get back to you shortly.\n\n") +
-                   ownerSignature(mailbox, language),
-               language);
+  thread.reply(
+      owner.address(), acknowledge,
+      inLanguage(language, "Hej " + customer.first() + "\n\n", "Hi " + customer.first() + ",\n\n") +
+          inLanguage(language,
+                     random.pick({"Tak for beskeden – jeg kigger på det nu og vender "
+                                  "tilbage, så snart jeg ved mere.",
+                                  "Det lyder ikke rart. Vi går i gang med det samme.",
+                                  "Tak fordi du siger til. Jeg undersøger det og "
+                                  "skriver, når det er løst."}),
+                     random.pick({"Thanks for letting me know – I'm looking into it now "
+                                  "and will get back to you shortly.",
+                                  "Sorry about that – we're on it right away.",
+                                  "Thanks for flagging it. I'll investigate and let you "
+                                  "know when it's fixed."})) +
+          "\n\n" + ownerSignature(mailbox, language),
+      language);
   if (random.chance(50) && thread.canWait(0.2)) {
     const auto& developer = mailbox.cast().colleagues[1];
     handOver.forward(report, developer.address(),
@@ -68,8 +75,10 @@ void faultReport(MailboxBuilder& mailbox, const Persona& customer, int daysAgo) 
                      thread.timeAfter(0.2));
     if (handOver.canWait(1)) {
       handOver.reply(developer.address(), 1,
-                     "Jeg er på den. Det ligner noget, der kom med sidste opdatering.\n\n" +
-                         developer.first(),
+                     random.pick({"Jeg er på den. Det ligner noget, der kom med sidste opdatering.",
+                                  "Jeg kigger på den efter frokost.",
+                                  "Den tager jeg. Jeg skriver, når jeg ved, hvad det er."}) +
+                         "\n\n" + developer.first(),
                      "da");
     }
   }
@@ -122,102 +131,6 @@ void changeRequest(MailboxBuilder& mailbox, const Persona& customer, int daysAgo
   }
 }
 
-void accessProblem(MailboxBuilder& mailbox, const Persona& customer, int daysAgo) {
-  const auto& language = customer.language;
-  auto thread = mailbox.thread(DemoKind::customer, language, daysAgo);
-  auto& random = thread.random();
-  const auto& owner = mailbox.cast().owner;
-  const auto ask = inLanguage(
-      language,
-      random.pick(
-          {"Jeg kan ikke logge ind i administrationen af " + projectName(customer) +
-               " længere. Den siger, at min adgangskode er forkert, men jeg har ikke ændret den. "
-               "Kan du nulstille den?",
-           "Vi har fået en ny medarbejder, der skal kunne rette i " + projectName(customer) +
-               ". Kan du oprette en bruger til hende? Hun hedder Nanna og har mailen nanna@" +
-               customer.site + "."}),
-      random.pick(
-          {"I can't log in to the admin of " + projectName(customer) +
-               " any more. It says my password is wrong, but I haven't changed it. Could you reset "
-               "it?",
-           "A new colleague needs to edit " + projectName(customer) +
-               ". Could you create a user for her? Her name is Nina and her email is nina@" +
-               customer.site + "."}));
-  thread.open(customer.address(), {owner.address()},
-              inLanguage(language, "Login til administrationen", "Admin login"),
-              letter(random, language, owner.first(), ask, customer.first()), language);
-  if (!thread.canWait(2)) return;
-  thread.reply(
-      owner.address(), 2,
-      inLanguage(
-          language,
-          "Hej " + customer.first() +
-              "\n\nDer er sendt et link til at vælge en ny adgangskode. Linket virker i 24 "
-              "timer.\n\n",
-          "Hi " + customer.first() +
-              ",\n\nA link to set a new password is on its way. It works for 24 hours.\n\n") +
-          ownerSignature(mailbox, language),
-      language);
-}
-
-void deadlineCheck(MailboxBuilder& mailbox, const Persona& customer, int daysAgo) {
-  const auto& language = customer.language;
-  auto thread = mailbox.thread(DemoKind::customer, language, daysAgo);
-  auto& random = thread.random();
-  const auto& owner = mailbox.cast().owner;
-  const auto launch = thread.timeAfter(24 * random.between(6, 12));
-  const auto day = dayText(launch, language);
-  const auto ask = inLanguage(
-      language,
-      "Vi har sat lanceringen af den nye version af " + projectName(customer) + " til " + day +
-          ". Når vi at være klar til det, eller skal vi rykke den? Vi mangler selv stadig et par "
-          "tekster.",
-      "We've planned the launch of the new " + projectName(customer).substr(4) + " for " + day +
-          ". Are we on track for that, or should we move it? We still owe you a few texts.");
-  thread.open(customer.address(), {owner.address()},
-              inLanguage(language, "Lancering " + day, "Launch on " + day),
-              letter(random, language, owner.first(), ask, customer.first()), language);
-  if (!thread.canWait(5)) return;
-  thread.reply(owner.address(), 5,
-               inLanguage(language,
-                          "Hej " + customer.first() + "\n\nVi er klar til " + day +
-                              ", hvis vi har de sidste tekster senest tre dage før. Jeg sætter en "
-                              "testside op, så I kan se det hele på forhånd.\n\n",
-                          "Hi " + customer.first() + ",\n\nWe're on track for " + day +
-                              " if we have the last texts three days before. I'll set up a preview "
-                              "so you can see everything beforehand.\n\n") +
-                   ownerSignature(mailbox, language),
-               language);
-}
-
-void renewalQuestion(MailboxBuilder& mailbox, const Persona& customer, int daysAgo) {
-  const auto& language = customer.language;
-  auto thread = mailbox.thread(DemoKind::customer, language, daysAgo);
-  auto& random = thread.random();
-  const auto& owner = mailbox.cast().owner;
-  const auto ask =
-      inLanguage(language,
-                 "Vi har fået en mail om, at domænet " + customer.site +
-                     " udløber om en måned. Skal vi selv gøre noget, eller klarer I det?",
-                 "We received an email saying that " + customer.site +
-                     " expires next month. Do we need to do anything, or do you take care of it?");
-  thread.open(customer.address(), {owner.address()},
-              inLanguage(language, "Domænet udløber?", "Domain expiring?"),
-              letter(random, language, owner.first(), ask, customer.first()), language);
-  if (!thread.canWait(6)) return;
-  thread.reply(
-      owner.address(), 6,
-      inLanguage(language,
-                 "Hej " + customer.first() +
-                     "\n\nDet klarer vi – domænet fornyes automatisk sammen med hostingen, og det "
-                     "står på jeres næste faktura. I skal ikke gøre noget.\n\n",
-                 "Hi " + customer.first() +
-                     ",\n\nWe take care of it – the domain renews automatically with the hosting "
-                     "and shows up on your next invoice. Nothing to do on your side.\n\n") +
-          ownerSignature(mailbox, language),
-      language);
-}
-
 }  // namespace
 
 void writeCustomerSupport(MailboxBuilder& mailbox, const Persona& customer, int scenario,
@@ -230,13 +143,13 @@ void writeCustomerSupport(MailboxBuilder& mailbox, const Persona& customer, int 
       changeRequest(mailbox, customer, daysAgo);
       break;
     case 2:
-      accessProblem(mailbox, customer, daysAgo);
+      writeExchange(mailbox, customer, Topic::access, daysAgo);
       break;
     case 3:
-      deadlineCheck(mailbox, customer, daysAgo);
+      writeExchange(mailbox, customer, Topic::deadline, daysAgo);
       break;
     default:
-      renewalQuestion(mailbox, customer, daysAgo);
+      writeExchange(mailbox, customer, Topic::renewal, daysAgo);
       break;
   }
 }

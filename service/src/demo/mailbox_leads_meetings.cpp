@@ -60,10 +60,20 @@ void writeLeadThread(MailboxBuilder& mailbox, const Persona& prospect, int daysA
   const auto enquiry = enquiryOf(prospect);
   const auto ask = inLanguage(
       language,
-      referral(random, language) + " Vi er " + enquiry.business + " og har brug for " +
-          enquiry.need + ". Hvad vil sådan en opgave cirka koste, og hvornår kan I gå i gang?",
-      referral(random, language) + " We are " + enquiry.business + " and need " + enquiry.need +
-          ". Roughly what would that cost, and when could you start?");
+      referral(random, language) + " " +
+          random.pick({"Vi er " + enquiry.business + " og har brug for " + enquiry.need +
+                           ". Hvad vil sådan en opgave cirka koste, og hvornår kan I gå i gang?",
+                       "Kort fortalt er vi " + enquiry.business + ", og vi mangler " +
+                           enquiry.need + ". Kan I hjælpe med det, og hvad koster det cirka?",
+                       "Vi er " + enquiry.business + ". Nu vil vi gerne have " + enquiry.need +
+                           ". Har I tid til en opgave som den i løbet af foråret?"}),
+      referral(random, language) + " " +
+          random.pick({"We are " + enquiry.business + " and need " + enquiry.need +
+                           ". Roughly what would that cost, and when could you start?",
+                       "In short, we are " + enquiry.business + " and we're missing " +
+                           enquiry.need + ". Could you help, and what would it roughly cost?",
+                       "We are " + enquiry.business + ". We'd now like " + enquiry.need +
+                           ". Would you have time for a project like that this spring?"}));
   const auto subject = inLanguage(
       language,
       random.pick({"Forespørgsel på ny hjemmeside", "Tilbud på opgave?", "Hjælp til ny side"}),
@@ -76,23 +86,35 @@ void writeLeadThread(MailboxBuilder& mailbox, const Persona& prospect, int daysA
   if (!thread.canWait(wait)) return;
   const auto first = meetingSlot(thread.timeAfter(wait), 2, 10 * 60);
   const auto second = meetingSlot(thread.timeAfter(wait), 3, 14 * 60);
+  const auto slots = inLanguage(
+      language,
+      dayText(first, language) + " " + clockText(first, language) + " eller " +
+          dayText(second, language) + " " + clockText(second, language),
+      dayText(first, language) + " at " + clockText(first, language) + " or " +
+          dayText(second, language) + " at " + clockText(second, language) + " (Copenhagen time)");
+  const auto pitch = inLanguage(
+      language,
+      random.pick({"Tak for din henvendelse – det lyder som en spændende opgave. Opgaver af den "
+                   "størrelse ligger typisk mellem 40.000 og 70.000 kr., afhængigt af hvor meget "
+                   "indhold der skal laves. Skal vi tage et uforpligtende møde? Jeg kan " +
+                       slots + ".",
+                   "Hvor er det fint, at I tænker på os. Vi har lavet flere lignende løsninger, "
+                   "blandt andet for en tandklinik og et bageri, og prisen lander som regel "
+                   "mellem 40.000 og 70.000 kr. Det er nemmest at snakke om, hvad I har brug for: "
+                   "Har du tid " +
+                       slots + "?"}),
+      random.pick({"Thanks for getting in touch – it sounds like a good project. Jobs of that "
+                   "size usually land between EUR 5,500 and 9,500, depending on how much content "
+                   "we create. Shall we have a short call? I could do " +
+                       slots + ".",
+                   "Lovely to hear from you. We've built several similar solutions, for a dental "
+                   "clinic and a bakery among others, and the price usually lands between EUR "
+                   "5,500 and 9,500. It's easiest to talk through what you need: would " +
+                       slots + " work for a call?"}));
   thread.reply(
       owner.address(), wait,
-      inLanguage(language,
-                 "Hej " + prospect.first() +
-                     "\n\nTak for din henvendelse – det lyder som en spændende opgave. Opgaver af "
-                     "den størrelse ligger typisk mellem 40.000 og 70.000 kr., afhængigt af hvor "
-                     "meget indhold der skal laves. Skal vi tage et uforpligtende møde? Jeg kan " +
-                     dayText(first, language) + " " + clockText(first, language) + " eller " +
-                     dayText(second, language) + " " + clockText(second, language) + ".\n\n",
-                 "Hi " + prospect.first() +
-                     ",\n\nThanks for getting in touch – it sounds like a good project. Jobs of "
-                     "that size usually land between EUR 5,500 and 9,500, depending on how much "
-                     "content we create. Shall we have a short call? I could do " +
-                     dayText(first, language) + " at " + clockText(first, language) + " or " +
-                     dayText(second, language) + " at " + clockText(second, language) +
-                     " (Copenhagen time).\n\n") +
-          ownerSignature(mailbox, language),
+      inLanguage(language, "Hej " + prospect.first() + "\n\n", "Hi " + prospect.first() + ",\n\n") +
+          pitch + "\n\n" + ownerSignature(mailbox, language),
       language);
   const auto answer = random.between(2, 20);
   if (!thread.canWait(answer)) return;
@@ -108,7 +130,10 @@ void writeLeadThread(MailboxBuilder& mailbox, const Persona& prospect, int daysA
   if (!thread.canWait(1)) return;
   auto& invite =
       thread.reply(owner.address(), 1,
-                   inLanguage(language, "Fint, jeg har sendt en invitation med link til mødet.\n\n",
+                   inLanguage(language,
+                              random.pick({"Fint, jeg har sendt en invitation med link til mødet.",
+                                           "Godt – invitationen er sendt. Vi ses!"}) +
+                                  "\n\n",
                               "Great, I've sent an invitation with the meeting link.\n\n") +
                        ownerSignature(mailbox, language),
                    language);
