@@ -54,12 +54,12 @@ describe("splash", () => {
       assert.equal(await page.evaluate(() => window.__splashSeen), true);
       assert.ok((await page.evaluate(() => window.__splashThemes)).includes(theme));
       assert.equal(await page.evaluate((key) => sessionStorage.getItem(key), splashFlagKey), "true");
-      await page.getByRole("heading", { name: "Sign in" }).waitFor();
+      await page.getByRole("heading", { name: /^(Welcome back|Velkommen tilbage)$/ }).waitFor();
       await screenshot(page, `login-placeholder-${theme}`);
 
       await page.clock.resume();
       await page.reload();
-      await page.getByRole("heading", { name: "Sign in" }).waitFor();
+      await page.getByRole("heading", { name: /^(Welcome back|Velkommen tilbage)$/ }).waitFor();
       assert.equal(await page.evaluate(() => window.__splashSeen), false);
     });
   }
@@ -69,11 +69,11 @@ describe("signed out", () => {
   it("redirects /inbox/5 to /login, replacing the history entry", async () => {
     const page = await harness.newPage();
     await page.goto(harness.url("/login"));
-    await page.getByRole("heading", { name: "Sign in" }).waitFor();
+    await page.getByRole("heading", { name: /^(Welcome back|Velkommen tilbage)$/ }).waitFor();
     const entriesBefore = await page.evaluate(() => history.length);
     await page.goto(harness.url("/inbox/5"));
     await page.waitForURL(harness.url("/login"));
-    await page.getByRole("heading", { name: "Sign in" }).waitFor();
+    await page.getByRole("heading", { name: /^(Welcome back|Velkommen tilbage)$/ }).waitFor();
     assert.equal(await page.evaluate(() => history.length), entriesBefore + 1);
     // "Back" goes to the page before, never to the refused address.
     await page.goBack();

@@ -27,7 +27,7 @@ describe("route guards", () => {
       (path) => {
         renderAt(path, false);
         expect(location()).toBe("REPLACE /login");
-        expect(screen.getByRole("heading", { name: "Sign in" })).toBeInTheDocument();
+        expect(screen.getByRole("heading", { name: "Velkommen tilbage" })).toBeInTheDocument();
         expect(frame()).not.toBeInTheDocument();
       },
     );
@@ -35,7 +35,7 @@ describe("route guards", () => {
     it("shows /login as it is", () => {
       renderAt("/login", false);
       expect(location()).toBe("POP /login");
-      expect(screen.getByRole("heading", { name: "Sign in" })).toBeInTheDocument();
+      expect(screen.getByRole("heading", { name: "Velkommen tilbage" })).toBeInTheDocument();
     });
   });
 
@@ -61,7 +61,7 @@ describe("route guards", () => {
 
     it("keeps /login reachable, outside the frame", () => {
       renderAt("/login", true);
-      expect(screen.getByRole("heading", { name: "Sign in" })).toBeInTheDocument();
+      expect(screen.getByRole("heading", { name: "Velkommen tilbage" })).toBeInTheDocument();
       expect(frame()).not.toBeInTheDocument();
     });
 

@@ -1,5 +1,5 @@
 import { lazy } from "react";
-import type { ComponentType, ReactElement } from "react";
+import type { ReactElement } from "react";
 import { InboxScreen } from "@/features/mail";
 import { PlaceholderScreen } from "./PlaceholderScreen";
 
@@ -20,17 +20,8 @@ function placeholder(path: string, title: string): ScreenRoute {
   return { path, element: <PlaceholderScreen route={path} title={title} /> };
 }
 
-export interface LoginScreenProps {
-  /** Called once the new session is stored: the UI becomes signed in and goes to "/dashboard". */
-  onSignedIn: () => void;
-}
-
-function LoginPlaceholder(_props: LoginScreenProps) {
-  return <PlaceholderScreen route="/login" title="Sign in" />;
-}
-
 /** Sign-in and sign-up; reachable signed out and signed in. */
-export const LoginScreen: ComponentType<LoginScreenProps> = LoginPlaceholder;
+export { LoginScreen, type LoginScreenProps } from "@/core/login";
 
 /**
  * Every signed-in address and its screen. Each entry is replaced by its feature's screen
