@@ -4,9 +4,11 @@
 set -euo pipefail
 if [ -n "${NORVA_TEST_DISPLAY_READY:-}" ]; then exec "$@"; fi
 
-for n in $(seq 90 140); do
+display=""
+for n in $(seq 90 600); do
   if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
 done
+[ -n "$display" ] || { echo "with-display: no free X display number" >&2; exit 1; }
 Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 cleanup() { kill "$xvfb_pid" ${tray_pid:-} 2>/dev/null || true; }
@@ -17,4 +19,7 @@ trayer --edge bottom --align right --widthtype pixel --width 200 --height 32 >/d
 tray_pid=$!
 export NORVA_TEST_DISPLAY_READY=1
 # A private session bus; gnome-keyring is started inside it by tests that need the Secret Service.
-exec dbus-run-session -- "$@"
+# Not exec: the EXIT trap must still stop Xvfb and the tray afterwards.
+status=0
+dbus-run-session -- "$@" || status=$?
+exit "$status"
