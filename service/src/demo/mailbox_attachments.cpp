@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace norva::demo {
+namespace norva::demo::mailbox {
 namespace {
 
 // A PDF string in WinAnsi encoding: Danish letters and the euro sign as octal escapes.
@@ -115,4 +115,4 @@ DemoAttachment calendarInvite(const std::string& uid, const std::string& summary
   return {"invite.ics", "text/calendar", ics.size(), ics};
 }
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

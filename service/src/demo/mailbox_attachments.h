@@ -8,7 +8,7 @@
 
 // Small but real files for the demo mail: a one-page PDF, a CSV sheet, a calendar invitation, a
 // text note. Each opens in the program the user would open it with.
-namespace norva::demo {
+namespace norva::demo::mailbox {
 
 DemoAttachment pdfAttachment(const std::string& filename, const std::string& title,
                              const std::vector<std::string>& lines);
@@ -19,4 +19,4 @@ DemoAttachment calendarInvite(const std::string& uid, const std::string& summary
                               int durationMinutes, const MailAddress& organiser,
                               const MailAddress& attendee, const std::string& location);
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

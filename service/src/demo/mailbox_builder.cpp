@@ -6,7 +6,7 @@
 
 #include "demo/mailbox_text.h"
 
-namespace norva::demo {
+namespace norva::demo::mailbox {
 namespace {
 
 using namespace std::chrono;
@@ -300,4 +300,4 @@ std::vector<DemoMessage> MailboxBuilder::finish() {
   return messages;
 }
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

@@ -9,7 +9,7 @@
 #include "demo/mailbox_generator.h"
 #include "demo/mailbox_random.h"
 
-namespace norva::demo {
+namespace norva::demo::mailbox {
 
 class MailboxBuilder;
 
@@ -96,4 +96,4 @@ class MailboxBuilder {
 
 std::uint64_t mixSeed(std::uint64_t seed, std::uint64_t value);
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

@@ -2,7 +2,7 @@
 
 #include "demo/mailbox_text.h"
 
-namespace norva::demo {
+namespace norva::demo::mailbox {
 
 DemoMessage& sendBulk(ThreadBuilder& thread, const MailboxBuilder& mailbox, const BulkMail& mail) {
   std::string text = mail.title + "\n\n";
@@ -50,4 +50,4 @@ DemoMessage& sendBulk(ThreadBuilder& thread, const MailboxBuilder& mailbox, cons
   return message;
 }
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

@@ -6,7 +6,7 @@
 #include "demo/mailbox_builder.h"
 
 // Mail sent to many: a layout shared by newsletters, campaigns and the fraudsters who copy them.
-namespace norva::demo {
+namespace norva::demo::mailbox {
 
 struct BulkBlock {
   std::string heading;
@@ -30,4 +30,4 @@ struct BulkMail {
 // it has one, a List-Unsubscribe header.
 DemoMessage& sendBulk(ThreadBuilder& thread, const MailboxBuilder& mailbox, const BulkMail& mail);
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

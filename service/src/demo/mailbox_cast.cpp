@@ -1,6 +1,6 @@
 #include "demo/mailbox_cast.h"
 
-namespace norva::demo {
+namespace norva::demo::mailbox {
 namespace {
 
 std::string domainOf(const std::string& email) {
@@ -99,4 +99,4 @@ std::string projectName(const Persona& customer) {
   return danish ? "hjemmesiden" : "the website";
 }
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

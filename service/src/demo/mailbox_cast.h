@@ -7,7 +7,7 @@
 
 // The people and companies of the demo story: a small Copenhagen web and design studio (the
 // owner's company) that builds and looks after websites, web shops and booking pages.
-namespace norva::demo {
+namespace norva::demo::mailbox {
 
 enum class Project { webshop, website, booking };
 
@@ -37,4 +37,4 @@ Cast castFor(const MailboxOwner& owner);
 // The project in the customer's language: "webshoppen", "the booking page" ...
 std::string projectName(const Persona& customer);
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-namespace norva::demo {
+namespace norva::demo::mailbox {
 namespace {
 
 using namespace std::chrono;
@@ -128,4 +128,4 @@ TimePoint nextWorkingMoment(TimePoint time, int morningJitterMinutes) {
   return fromLocal(day, kMorning + 20 + morningJitterMinutes);
 }
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

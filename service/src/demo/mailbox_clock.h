@@ -4,7 +4,7 @@
 #include <string>
 
 // Copenhagen wall-clock time (CET/CEST by the EU rule) and the date texts mail writers use.
-namespace norva::demo {
+namespace norva::demo::mailbox {
 
 using TimePoint = std::chrono::system_clock::time_point;
 
@@ -36,4 +36,4 @@ std::string icsTime(TimePoint time);
 // next working morning.
 TimePoint nextWorkingMoment(TimePoint time, int morningJitterMinutes);
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

@@ -5,7 +5,7 @@
 #include "demo/mailbox_text.h"
 
 // Mail inside the studio: reviews, status, holidays, lunch, server work, sick days, sketches.
-namespace norva::demo {
+namespace norva::demo::mailbox {
 namespace {
 
 const Persona& colleague(const MailboxBuilder& mailbox, const std::string& role) {
@@ -286,4 +286,4 @@ void writeColleagueThread(MailboxBuilder& mailbox, int scenario, int daysAgo) {
   }
 }
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

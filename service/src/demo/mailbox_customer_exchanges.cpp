@@ -4,7 +4,7 @@
 #include "demo/mailbox_scenarios.h"
 #include "demo/mailbox_text.h"
 
-namespace norva::demo {
+namespace norva::demo::mailbox {
 namespace {
 
 DemoAttachment weeklyVisitors(DemoRandom& random, const std::string& language, int visitors) {
@@ -74,4 +74,4 @@ void writeExchange(MailboxBuilder& mailbox, const Persona& customer, Topic topic
                language);
 }
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

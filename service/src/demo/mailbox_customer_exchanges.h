@@ -8,7 +8,7 @@
 // Short customer conversations that differ in wording and reason: the customer asks, the owner
 // answers, sometimes the customer answers back. Placeholders: {first} (customer), {project},
 // {site}, {day}, {number}, {hours}, {visitors}.
-namespace norva::demo {
+namespace norva::demo::mailbox {
 
 enum class Topic { access, deadline, renewal, statistics, praise, invoiceQuestion };
 
@@ -24,4 +24,4 @@ const std::vector<Exchange>& englishExchanges(Topic topic);
 
 void writeExchange(MailboxBuilder& mailbox, const Persona& customer, Topic topic, int daysAgo);
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

@@ -1,6 +1,6 @@
 #include "demo/mailbox_customer_issues.h"
 
-namespace norva::demo {
+namespace norva::demo::mailbox {
 
 std::vector<Issue> faults(Project project, const std::string& language) {
   const bool da = language == "da";
@@ -213,4 +213,4 @@ std::vector<Issue> changes(Project project, const std::string& language) {
            "The hours are updated, with a short note on the home page."}};
 }
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

@@ -6,7 +6,7 @@
 #include "demo/mailbox_cast.h"
 
 // What goes wrong and what customers want changed, per kind of project and language.
-namespace norva::demo {
+namespace norva::demo::mailbox {
 
 struct Issue {
   std::string subject;
@@ -17,4 +17,4 @@ struct Issue {
 std::vector<Issue> faults(Project project, const std::string& language);
 std::vector<Issue> changes(Project project, const std::string& language);
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

@@ -7,7 +7,7 @@
 
 // Project and money conversations with customers: quotes for more work, questions about the
 // studio's invoice, design rounds, statistics and the occasional thank-you.
-namespace norva::demo {
+namespace norva::demo::mailbox {
 namespace {
 
 struct Extra {
@@ -230,4 +230,4 @@ std::string ownerSignature(const MailboxBuilder& mailbox, const std::string& lan
          mailbox.owner().company;
 }
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

@@ -8,7 +8,7 @@
 
 // Support conversations with customers: something broke, something must change, someone cannot
 // log in, a deadline is near, a renewal notice worries them.
-namespace norva::demo {
+namespace norva::demo::mailbox {
 namespace {
 
 DemoAttachment requestFile(const Persona& customer, const Issue& issue) {
@@ -154,4 +154,4 @@ void writeCustomerSupport(MailboxBuilder& mailbox, const Persona& customer, int 
   }
 }
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

@@ -1,6 +1,6 @@
 #include "demo/mailbox_customer_exchanges.h"
 
-namespace norva::demo {
+namespace norva::demo::mailbox {
 
 const std::vector<Exchange>& danishExchanges(Topic topic) {
   static const std::vector<Exchange> kAccess{
@@ -127,4 +127,4 @@ const std::vector<Exchange>& danishExchanges(Topic topic) {
   return kInvoiceQuestion;
 }
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

@@ -1,6 +1,6 @@
 #include "demo/mailbox_customer_exchanges.h"
 
-namespace norva::demo {
+namespace norva::demo::mailbox {
 
 const std::vector<Exchange>& englishExchanges(Topic topic) {
   static const std::vector<Exchange> kAccess{
@@ -124,4 +124,4 @@ const std::vector<Exchange>& englishExchanges(Topic topic) {
   return kInvoiceQuestion;
 }
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

@@ -9,6 +9,8 @@
 namespace norva::demo {
 namespace {
 
+using namespace mailbox;
+
 // The order of the calls below numbers the threads, and thread numbers make the ids: draw
 // everything from `plan`, never from `now`, and append new kinds of mail at the end.
 void writeStory(MailboxBuilder& mailbox, DemoRandom& plan) {
@@ -94,15 +96,15 @@ const char* kindName(DemoKind kind) {
 
 std::vector<DemoMessage> generateDemoMailbox(const MailboxOwner& owner, std::uint64_t seed,
                                              std::chrono::system_clock::time_point now) {
-  MailboxBuilder mailbox(owner, seed, now);
-  DemoRandom plan(mixSeed(seed, 0x9A7));
+  mailbox::MailboxBuilder mailbox(owner, seed, now);
+  mailbox::DemoRandom plan(mailbox::mixSeed(seed, 0x9A7));
   writeStory(mailbox, plan);
   return mailbox.finish();
 }
 
 std::vector<DemoContact> demoContacts(const MailboxOwner& owner,
                                       const std::vector<DemoMessage>& messages) {
-  const auto cast = castFor(owner);
+  const auto cast = mailbox::castFor(owner);
   std::vector<DemoContact> contacts;
   for (const auto* group : {&cast.customers, &cast.prospects, &cast.colleagues, &cast.suppliers}) {
     for (const auto& person : *group) {

@@ -5,7 +5,7 @@
 #include "demo/mailbox_text.h"
 
 // New enquiries from prospects and the meetings they lead to; meeting requests from customers.
-namespace norva::demo {
+namespace norva::demo::mailbox {
 namespace {
 
 struct Enquiry {
@@ -230,4 +230,4 @@ void writeMeetingThread(MailboxBuilder& mailbox, const Persona& person, int days
   }
 }
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

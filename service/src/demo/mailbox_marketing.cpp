@@ -4,7 +4,7 @@
 #include "demo/mailbox_scenarios.h"
 
 // Campaigns from shops and services the studio has bought from or signed up to.
-namespace norva::demo {
+namespace norva::demo::mailbox {
 namespace {
 
 struct Offer {
@@ -147,4 +147,4 @@ void writeMarketing(MailboxBuilder& mailbox, int campaign, int daysAgo) {
   sendBulk(thread, mailbox, mail);
 }
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

@@ -5,7 +5,7 @@
 
 // The newsletters the owner subscribes to: design, UX, small business, front-end, her hosting
 // company's news and a growth letter.
-namespace norva::demo {
+namespace norva::demo::mailbox {
 namespace {
 
 struct Article {
@@ -193,4 +193,4 @@ void writeNewsletter(MailboxBuilder& mailbox, int newsletter, int issue, int day
   sendBulk(thread, mailbox, mail);
 }
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

@@ -5,7 +5,7 @@
 
 // Mail written by machines for the studio: monitoring, payments, renewals, deployments, the
 // contact form, calendar answers and the genuine security notices that phishing imitates.
-namespace norva::demo {
+namespace norva::demo::mailbox {
 namespace {
 
 DemoMessage& automated(ThreadBuilder& thread, const MailboxBuilder& mailbox,
@@ -167,4 +167,4 @@ void writeNotification(MailboxBuilder& mailbox, int notification, int daysAgo) {
   }
 }
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

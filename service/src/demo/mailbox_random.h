@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace norva::demo {
+namespace norva::demo::mailbox {
 
 // splitmix64: fully specified, so a seed gives the same mailbox on every compiler and platform
 // (the standard library's distributions are not specified that tightly).
@@ -48,4 +48,4 @@ class DemoRandom {
   std::uint64_t state_;
 };
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

@@ -8,7 +8,7 @@
 // The story's conversations. Each writer adds one thread (or one bulk message) to the mailbox,
 // starting `daysAgo` days before today; replies follow only when they would already have been
 // written, so a recent question is still waiting for the owner's answer.
-namespace norva::demo {
+namespace norva::demo::mailbox {
 
 inline const std::string& inLanguage(const std::string& language, const std::string& danish,
                                      const std::string& english) {
@@ -50,11 +50,11 @@ void writeSpam(MailboxBuilder& mailbox, int variant, int daysAgo);
 inline constexpr int kPhishingMails = 4;
 void writePhishing(MailboxBuilder& mailbox, int variant, int daysAgo);
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox
 
-namespace norva::demo {
+namespace norva::demo::mailbox {
 
 // A working-day slot `daysAhead` days after `from` at a local time (weekends move to Monday).
 TimePoint meetingSlot(TimePoint from, int daysAhead, int minuteOfDay);
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

@@ -6,7 +6,7 @@
 
 // Invoices and reminders from the studio's suppliers: hosting, bookkeeping, a freelancer, a photo
 // service, office supplies, a photographer.
-namespace norva::demo {
+namespace norva::demo::mailbox {
 namespace {
 
 using std::chrono::hours;
@@ -217,4 +217,4 @@ void writeSupplierInvoice(MailboxBuilder& mailbox, int supplier, int daysAgo) {
   }
 }
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

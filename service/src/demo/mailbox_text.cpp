@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace norva::demo {
+namespace norva::demo::mailbox {
 namespace {
 
 std::string groupThousands(long long whole, char separator) {
@@ -165,4 +165,4 @@ std::string englishAmount(long long cents) {
   return groupThousands(cents / 100, ',') + "." + twoDigits(cents % 100);
 }
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

@@ -9,7 +9,7 @@
 
 // Building blocks for the letters of the demo story: openings and closings in the writer's own
 // habits, placeholders, and the HTML part of a plain-text mail.
-namespace norva::demo {
+namespace norva::demo::mailbox {
 
 // "Hej Anna," / "Hi Anna," ... (one of several).
 std::string greeting(DemoRandom& random, const std::string& language, const std::string& firstName);
@@ -38,4 +38,4 @@ std::string groupedNumber(long long value, const std::string& language);
 std::string danishAmount(long long oere);
 std::string englishAmount(long long cents);
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox

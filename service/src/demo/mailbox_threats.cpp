@@ -6,7 +6,7 @@
 
 // Junk and fraud: the spam every small company gets, and phishing that imitates Microsoft, the
 // bank, the parcel service and the tax authority with lookalike domains and disguised links.
-namespace norva::demo {
+namespace norva::demo::mailbox {
 namespace {
 
 struct Junk {
@@ -155,4 +155,4 @@ void writePhishing(MailboxBuilder& mailbox, int variant, int daysAgo) {
   if (!lure.reply_to.empty()) message.headers.emplace_back("Reply-To", lure.reply_to);
 }
 
-}  // namespace norva::demo
+}  // namespace norva::demo::mailbox
