@@ -129,6 +129,18 @@ describe("signed-in frame", { skip }, () => {
     await bar.waitFor({ state: "detached" });
   });
 
+  it("logs out to the sign-in screen without the session", async () => {
+    const page = await openFrame();
+    await expand(page);
+    await page.getByRole("button", { name: "Log out" }).click();
+    await page.waitForURL("**/login");
+    // The sign-in screen stores the language it chose afresh; nothing of the session is left.
+    const keys = await page.evaluate(() => Object.keys(localStorage));
+    for (const key of ["token", "refresh_token", "tenant_id", "user_id", "kavio_theme"]) {
+      assert.ok(!keys.includes(key), `${key} survived the log-out (${keys.join(", ")})`);
+    }
+  });
+
   it("takes the screenshots of the frame and the palette", async () => {
     for (const [language, theme] of [["da", "light"], ["en", "light"], ["da", "dark"], ["en", "dark"]]) {
       const page = await openFrame({ language, theme, path: "/inbox" });

@@ -90,6 +90,14 @@ describe("sidebar", () => {
     expect(screen.getByText("Search or command...")).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "Minimer (⌘B)" })).toBeInTheDocument();
     expect(within(navigation()).getByRole("link", { name: /Dashboard/ })).toHaveAttribute("aria-current", "page");
+
+    // Collapsed, a click on the header expands; expanded, it changes nothing.
+    const header = screen.getByRole("complementary").querySelector("svg")!;
+    await user.click(screen.getByRole("button", { name: "Minimer (⌘B)" }));
+    await user.click(header);
+    expect(screen.getByRole("button", { name: "Minimer (⌘B)" })).toBeInTheDocument();
+    await user.click(header);
+    expect(screen.getByRole("button", { name: "Minimer (⌘B)" })).toBeInTheDocument();
   });
 
   it.each([
