@@ -1,0 +1,110 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace norva {
+
+namespace {
+
+long long parseNumber(const std::string& option, const std::string& text, long long minimum,
+                      long long maximum) {
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < minimum ||
+      value > maximum) {
+    throw std::invalid_argument(option + " expects a whole number from " +
+                                std::to_string(minimum) + " to " + std::to_string(maximum));
+  }
+  return value;
+}
+
+// "127.0.0.1:8787", "localhost:0" or "[::1]:8787".
+void parseListen(const std::string& text, ServiceSettings& settings) {
+  const auto colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) {
+    throw std::invalid_argument("--listen expects HOST:PORT, for example 127.0.0.1:8787");
+  }
+  std::string host = text.substr(0, colon);
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  settings.listenHost = host;
+  settings.listenPort = static_cast<int>(parseNumber("--listen", text.substr(colon + 1), 0, 65535));
+}
+
+}  // namespace
+
+std::string usageText() {
+  return R"(Usage: norva-service --db PATH [options]
+
+  --listen HOST:PORT          address to serve on (default 127.0.0.1:8787; port 0 picks a free one)
+  --db PATH                   SQLite database file, created on first start (required)
+  --demo                      ensure the demo tenant and user exist
+  --demo-email EMAIL          demo user's address (default demo@norva.ai)
+  --demo-password PASSWORD    demo user's password (default norva-demo)
+  --public-url URL            address users reach the service at (default http://HOST:PORT)
+  --allow-origin ORIGIN       another page origin allowed by CORS (repeatable)
+  --access-token-ttl SECONDS  lifetime of access tokens (default 3600)
+  --refresh-token-ttl SECONDS lifetime of refresh tokens (default 2592000, 30 days)
+  --login-free-attempts N     failed sign-ins per address before tries are slowed (default 5)
+  --login-delay SECONDS       first wait after those; doubles per failure, max 900 (default 2)
+  --threads N                 worker threads (default 32)
+  --max-upload-bytes N        largest accepted upload (default 26214400, 25 MiB)
+  --help                      show this text
+)";
+}
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine result;
+  auto& settings = result.settings;
+  for (std::size_t index = 0; index < arguments.size(); ++index) {
+    const std::string& option = arguments[index];
+    const auto value = [&]() -> const std::string& {
+      if (index + 1 >= arguments.size()) throw std::invalid_argument(option + " needs a value");
+      return arguments[++index];
+    };
+    if (option == "--help" || option == "-h") {
+      result.showHelp = true;
+    } else if (option == "--listen") {
+      parseListen(value(), settings);
+    } else if (option == "--db") {
+      settings.databasePath = value();
+    } else if (option == "--demo") {
+      settings.demo = true;
+    } else if (option == "--demo-email") {
+      settings.demoEmail = value();
+    } else if (option == "--demo-password") {
+      settings.demoPassword = value();
+    } else if (option == "--public-url") {
+      settings.publicUrl = value();
+    } else if (option == "--allow-origin") {
+      settings.allowedOrigins.push_back(value());
+    } else if (option == "--access-token-ttl") {
+      settings.accessTokenSeconds = parseNumber(option, value(), 1, 7 * 24 * 3600);
+    } else if (option == "--refresh-token-ttl") {
+      settings.refreshTokenSeconds = parseNumber(option, value(), 60, 365LL * 24 * 3600);
+    } else if (option == "--login-free-attempts") {
+      settings.loginFreeAttempts = static_cast<int>(parseNumber(option, value(), 1, 1000));
+    } else if (option == "--login-delay") {
+      settings.loginDelaySeconds = parseNumber(option, value(), 1, 900);
+    } else if (option == "--threads") {
+      settings.threads = static_cast<std::size_t>(parseNumber(option, value(), 1, 1024));
+    } else if (option == "--max-upload-bytes") {
+      settings.maxUploadBytes =
+          static_cast<std::size_t>(parseNumber(option, value(), 1024, 1LL << 32));
+    } else {
+      throw std::invalid_argument("unknown option " + option);
+    }
+  }
+  if (!result.showHelp && settings.databasePath.empty()) {
+    throw std::invalid_argument("--db PATH is required");
+  }
+  if (settings.publicUrl.empty()) {
+    const bool ipv6 = settings.listenHost.find(':') != std::string::npos;
+    settings.publicUrl = "http://" + (ipv6 ? "[" + settings.listenHost + "]" : settings.listenHost) +
+                         ":" + std::to_string(settings.listenPort);
+  }
+  while (!settings.publicUrl.empty() && settings.publicUrl.back() == '/') settings.publicUrl.pop_back();
+  return result;
+}
+
+}  // namespace norva

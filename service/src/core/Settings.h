@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace norva {
+
+// Every setting of the service with its documented default (see service/README.md).
+struct ServiceSettings {
+  std::string listenHost = "127.0.0.1";
+  int listenPort = 8787;
+  std::filesystem::path databasePath;
+  // The address users and browsers reach the service at; defaults to http://<listen address>.
+  std::string publicUrl;
+  std::vector<std::string> allowedOrigins;
+
+  bool demo = false;
+  std::string demoEmail = "demo@norva.ai";
+  std::string demoPassword = "norva-demo";
+
+  std::int64_t accessTokenSeconds = 3600;
+  std::int64_t refreshTokenSeconds = 30 * 24 * 3600;
+  // Failed sign-ins per address before each further try must wait; the wait starts at
+  // loginDelaySeconds and doubles per failure, up to 15 minutes.
+  int loginFreeAttempts = 5;
+  std::int64_t loginDelaySeconds = 2;
+
+  std::size_t threads = 32;
+  std::size_t maxUploadBytes = 25 * 1024 * 1024;
+};
+
+}  // namespace norva

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace httplib {
+struct Response;
+}
+
+namespace norva {
+
+// Cross-origin access for the UI's own page origins only.
+class CorsPolicy {
+ public:
+  // The desktop page and the development server, plus `extraOrigins` (--allow-origin).
+  explicit CorsPolicy(const std::vector<std::string>& extraOrigins);
+
+  bool allows(const std::string& origin) const { return origins_.count(origin) > 0; }
+  // Headers of an answer to an allowed origin.
+  void addHeaders(httplib::Response& response, const std::string& origin) const;
+  // Headers of an answer to an allowed preflight request.
+  void addPreflightHeaders(httplib::Response& response, const std::string& origin) const;
+
+ private:
+  std::set<std::string> origins_;
+};
+
+}  // namespace norva

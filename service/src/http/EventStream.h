@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace httplib {
+class DataSink;
+}
+
+namespace norva {
+
+// Writes a server-sent event stream in the UI's framing: one "data: <json>" line per event,
+// a blank line after each, and "data: [DONE]" at the end.
+class EventStreamWriter {
+ public:
+  explicit EventStreamWriter(httplib::DataSink& sink) : sink_(sink) {}
+
+  // Each returns false once the client has gone; producers should then stop.
+  bool token(std::string_view text);
+  bool error(std::string_view message);
+  bool event(const nlohmann::json& payload);
+  bool done();
+
+ private:
+  bool write(std::string_view line);
+
+  httplib::DataSink& sink_;
+  bool open_ = true;
+};
+
+using EventStreamProducer = std::function<void(EventStreamWriter&)>;
+
+}  // namespace norva

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "http/EventStream.h"
+
+namespace httplib {
+struct Response;
+}
+
+namespace norva {
+
+// What a handler answers: JSON, nothing (204), an event stream, or a file.
+class Reply {
+ public:
+  static Reply json(nlohmann::json body, int status = 200);
+  static Reply noContent();
+  static Reply eventStream(EventStreamProducer producer);
+  static Reply file(std::string content, std::string contentType, std::string fileName);
+
+  Reply& header(std::string name, std::string value) {
+    headers_.emplace_back(std::move(name), std::move(value));
+    return *this;
+  }
+
+  int status() const { return status_; }
+  void writeTo(httplib::Response& response) &&;
+
+ private:
+  enum class Kind { json, empty, stream, file };
+
+  Kind kind_ = Kind::empty;
+  int status_ = 204;
+  nlohmann::json json_;
+  std::string content_;
+  std::string contentType_;
+  EventStreamProducer producer_;
+  std::vector<std::pair<std::string, std::string>> headers_;
+};
+
+}  // namespace norva

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "http/Identity.h"
+
+namespace httplib {
+struct Request;
+}
+
+namespace norva {
+
+struct UploadedFile {
+  std::string field;
+  std::string fileName;
+  std::string contentType;
+  std::string content;
+};
+
+// What a handler sees of a request: its path parameters, query, headers, identity and body.
+class Request {
+ public:
+  Request(const httplib::Request& raw, std::map<std::string, std::string, std::less<>> parameters)
+      : raw_(raw), parameters_(std::move(parameters)) {}
+
+  const std::string& method() const;
+  // The value of "{name}" in the route's pattern.
+  const std::string& parameter(std::string_view name) const;
+  std::optional<std::string> query(std::string_view name) const;
+  // A whole-number query value within [minimum, maximum]; `fallback` when absent.
+  long long queryInteger(std::string_view name, long long fallback, long long minimum,
+                         long long maximum) const;
+  std::optional<std::string> header(std::string_view name) const;
+  // The UI language from X-Language, "da" when absent or unknown.
+  std::string language() const;
+
+  const Identity& identity() const;
+  // The JSON body; an empty object for a request without one.
+  const nlohmann::json& body() const { return body_; }
+  const std::vector<UploadedFile>& files() const { return files_; }
+
+  // Filled in by the router before the handler runs.
+  void setIdentity(Identity identity) { identity_ = std::move(identity); }
+  void setBody(nlohmann::json body) { body_ = std::move(body); }
+  void setFiles(std::vector<UploadedFile> files) { files_ = std::move(files); }
+
+ private:
+  const httplib::Request& raw_;
+  std::map<std::string, std::string, std::less<>> parameters_;
+  std::optional<Identity> identity_;
+  nlohmann::json body_ = nlohmann::json::object();
+  std::vector<UploadedFile> files_;
+};
+
+}  // namespace norva

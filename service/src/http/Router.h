@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "http/Cors.h"
+#include "http/Identity.h"
+#include "http/Reply.h"
+#include "http/Request.h"
+
+namespace httplib {
+class Server;
+class ContentReader;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace norva {
+
+enum class Access { signedIn, open };
+enum class BodyKind { json, upload };
+
+struct RouteOptions {
+  Access access = Access::signedIn;
+  BodyKind body = BodyKind::json;
+  // 0: the default of the body kind (1 MiB for JSON, the upload setting for uploads).
+  std::size_t maxBodyBytes = 0;
+};
+
+// The service's one route table. Patterns are relative to "/api" and may hold "{name}"
+// segments. Per request, in this order: CORS, route match (404/405), authentication (before any
+// body is read), the capped body, the handler; every failure becomes {"detail": "..."}.
+class Router {
+ public:
+  using Handler = std::function<Reply(Request&)>;
+  // Access token → identity; none for an unknown or expired token.
+  using Authenticator = std::function<std::optional<Identity>(const std::string& accessToken)>;
+  using ErrorLog = std::function<void(const std::string& message)>;
+
+  Router(CorsPolicy cors, std::size_t maxUploadBytes);
+
+  void setAuthenticator(Authenticator authenticator) { authenticator_ = std::move(authenticator); }
+  void setErrorLog(ErrorLog errorLog) { errorLog_ = std::move(errorLog); }
+
+  void get(std::string_view pattern, Handler handler, RouteOptions options = {});
+  void post(std::string_view pattern, Handler handler, RouteOptions options = {});
+  void put(std::string_view pattern, Handler handler, RouteOptions options = {});
+  void patch(std::string_view pattern, Handler handler, RouteOptions options = {});
+  void httpDelete(std::string_view pattern, Handler handler, RouteOptions options = {});
+
+  // Sends every request of `server` through this router.
+  void install(httplib::Server& server);
+
+ private:
+  struct Route {
+    std::string method;
+    std::vector<std::string> segments;
+    Handler handler;
+    RouteOptions options;
+  };
+
+  void add(std::string method, std::string_view pattern, Handler handler, RouteOptions options);
+  void dispatch(const httplib::Request& raw, httplib::Response& response,
+                const httplib::ContentReader* reader) const;
+  void route(const httplib::Request& raw, httplib::Response& response,
+             const httplib::ContentReader* reader, bool& bodyConsumed) const;
+  Identity authenticate(const httplib::Request& raw) const;
+  void readBody(const Route& route, const httplib::Request& raw,
+                const httplib::ContentReader& reader, Request& request) const;
+
+  CorsPolicy cors_;
+  std::size_t maxUploadBytes_;
+  Authenticator authenticator_;
+  ErrorLog errorLog_;
+  std::vector<Route> routes_;
+};
+
+// Adapts a plain handler function that also takes a context (usually the ServiceContext).
+template <typename Context>
+Router::Handler withContext(Context& context, Reply (*handler)(Context&, Request&)) {
+  return [&context, handler](Request& request) { return handler(context, request); };
+}
+
+}  // namespace norva
