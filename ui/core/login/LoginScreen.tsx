@@ -33,9 +33,9 @@ export function LoginScreen({ onSignedIn }: LoginScreenProps) {
   const signUp = form.mode === "signUp";
 
   return (
-    <div className="flex min-h-screen bg-surface text-ink">
+    <div className="flex h-screen overflow-hidden bg-surface text-ink">
       <ShowcasePanel />
-      <main className="relative flex min-h-screen flex-1 flex-col bg-surface-muted/60 dark:bg-surface">
+      <main className="relative flex flex-1 flex-col overflow-y-auto bg-surface-muted/60 dark:bg-surface">
         <div className="flex items-center justify-end gap-2 p-5">
           <Tooltip.Provider>
             <ThemeCycleButton />
@@ -43,7 +43,7 @@ export function LoginScreen({ onSignedIn }: LoginScreenProps) {
           <LanguagePicker />
         </div>
 
-        <div className="flex flex-1 items-center justify-center px-6 pb-16">
+        <div className="flex flex-1 items-center justify-center px-6 pb-12">
           <div className="w-full max-w-[25rem] rounded-2xl border border-line bg-surface p-8 shadow-xl shadow-black/[0.04] dark:bg-surface-muted dark:shadow-black/30">
             <h1 className="font-display text-2xl font-semibold tracking-tight">{signUp ? texts.createAccount : texts.welcomeBack}</h1>
             <p className="mt-1 text-sm text-ink-muted">{signUp ? texts.getStarted : texts.signInToContinue}</p>

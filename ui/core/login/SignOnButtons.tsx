@@ -20,7 +20,7 @@ interface SignOnButtonsProps {
 }
 
 const outlineButton =
-  "flex items-center justify-center gap-2.5 rounded-lg border border-line bg-surface px-4 py-2.5 text-sm font-medium text-ink shadow-sm transition-colors duration-150 hover:bg-surface-muted disabled:cursor-not-allowed disabled:opacity-60";
+  "flex items-center justify-center gap-2.5 text-center rounded-lg border border-line bg-surface px-3 py-2.5 text-sm font-medium text-ink shadow-sm transition-colors duration-150 hover:bg-surface-muted disabled:cursor-not-allowed disabled:opacity-60";
 
 /** Microsoft first, then the divider, then password and Apple side by side. */
 export function SignOnButtons(props: SignOnButtonsProps) {
@@ -56,12 +56,12 @@ export function SignOnButtons(props: SignOnButtonsProps) {
               : ""
           }`}
         >
-          <KeyRound className="size-4" aria-hidden="true" />
-          <span className="truncate">{signUp ? texts.signUpWithPassword : texts.signInWithPassword}</span>
+          <KeyRound className="size-4 shrink-0" aria-hidden="true" />
+          <span className="leading-tight">{signUp ? texts.signUpWithPassword : texts.signInWithPassword}</span>
         </button>
         <button type="button" disabled={signOnDisabled} onClick={() => onSignOn("apple")} className={outlineButton}>
-          <AppleLogo className="size-4" />
-          <span className="truncate">{signUp ? texts.signUpWithApple : texts.signInWithApple}</span>
+          <AppleLogo className="size-4 shrink-0" />
+          <span className="leading-tight">{signUp ? texts.signUpWithApple : texts.signInWithApple}</span>
         </button>
       </div>
 

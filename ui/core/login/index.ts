@@ -1,2 +1,3 @@
 export { LoginScreen, type LoginScreenProps } from "./LoginScreen";
 export { openAuthSession } from "./authSession";
+export { MicrosoftLogo } from "./ProviderLogos";

@@ -1,5 +1,6 @@
 import { lazy } from "react";
 import type { ReactElement } from "react";
+import { IntegrationsScreen } from "@/features/account";
 import { InboxScreen } from "@/features/mail";
 import { PlaceholderScreen } from "./PlaceholderScreen";
 
@@ -52,7 +53,7 @@ export const signedInScreens: readonly ScreenRoute[] = [
   placeholder("booking-activity", "Booking activity"),
   placeholder("bookings", "Bookings"),
   placeholder("calendar", "Calendar"),
-  placeholder("integrations", "Integrations"),
+  { path: "integrations", element: <IntegrationsScreen /> },
   placeholder("settings", "Settings"),
   placeholder("profile", "Profile"),
   placeholder("organization", "Organization"),

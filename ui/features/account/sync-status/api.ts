@@ -1,5 +1,8 @@
 import { fetchWithAuth, withQuery } from "@/core/api";
 
+// The integration list is the account's own read; the sync status only interprets it.
+export { getIntegrations, type Integration } from "../api";
+
 /** One entry of the sync history: what a finished mailbox sync found and created. */
 export interface LatestSync {
   id: string;
@@ -27,43 +30,10 @@ export interface SyncWidgetState {
   is_hidden: boolean;
 }
 
-/** The fields of an integration the sync status reads. */
-export interface Integration {
-  type: string;
-  connected: boolean;
-  metadata: Record<string, unknown>;
-}
-
 type Json = Record<string, unknown>;
 
 function isRecord(value: unknown): value is Json {
   return value !== null && typeof value === "object" && !Array.isArray(value);
-}
-
-function readIntegration(value: unknown, connected: boolean): Integration {
-  const raw = isRecord(value) ? value : {};
-  return {
-    ...raw,
-    type: String(raw.integration_type ?? raw.type ?? ""),
-    connected,
-    metadata: isRecord(raw.metadata) ? raw.metadata : {},
-  };
-}
-
-/** An object answer lists `connected` then `available`; a list answer is used as it is. */
-export function readIntegrations(answer: unknown): Integration[] {
-  if (Array.isArray(answer)) return answer as Integration[];
-  if (!isRecord(answer)) return [];
-  const connected = Array.isArray(answer.connected) ? answer.connected : [];
-  const available = Array.isArray(answer.available) ? answer.available : [];
-  return [
-    ...connected.map((entry) => readIntegration(entry, true)),
-    ...available.map((entry) => readIntegration(entry, false)),
-  ];
-}
-
-export async function getIntegrations(signal?: AbortSignal): Promise<Integration[]> {
-  return readIntegrations(await fetchWithAuth("/integrations", { signal }));
 }
 
 export async function getLatestSync(signal?: AbortSignal): Promise<LatestSync | undefined> {

@@ -1,5 +1,5 @@
 import type { Integration, LatestSync } from "./api";
-import { readIntegrations } from "./api";
+import { readIntegrations } from "../integrationRecords";
 import {
   industryLine,
   mailboxConnected,
