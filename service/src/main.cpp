@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/DemoAccount.h"
 #include "app/ServiceApp.h"
+#include "mail/DemoMailbox.h"
 
 namespace {
 
@@ -59,7 +60,10 @@ int main(int argc, char** argv) {
     norva::ServiceApp app(commandLine.settings, norva::systemClock(), writeLine);
     const auto& settings = app.settings();
     if (settings.demo) {
-      norva::ensureDemoAccount(app.context());
+      const auto account = norva::ensureDemoAccount(app.context());
+      const auto mailbox = norva::mail::ensureDemoMailbox(app.context(), account.tenantId, account.userId);
+      writeLine("Demo mailbox: " + std::to_string(mailbox.analyzed) + " messages, " +
+                std::to_string(mailbox.created) + " new");
       const bool defaultPassword = settings.demoPassword == norva::ServiceSettings{}.demoPassword;
       writeLine("Demo sign-in: " + settings.demoEmail + " / " +
                 (defaultPassword ? settings.demoPassword : "(the --demo-password given)"));

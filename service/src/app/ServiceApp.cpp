@@ -4,8 +4,11 @@
 #include "auth/routes.h"
 #include "core/Crypto.h"
 #include "db/Migrations.h"
+#include "mail/routes.h"
 #include "notifications/routes.h"
+#include "organization/routes.h"
 #include "profile/routes.h"
+#include "sync_history/routes.h"
 
 namespace norva {
 
@@ -14,6 +17,9 @@ void registerAllRoutes(Router& router, ServiceContext& context) {
   registerAuthRoutes(router, context);
   registerProfileRoutes(router, context);
   registerNotificationRoutes(router, context);
+  registerOrganizationRoutes(router, context);
+  registerMailRoutes(router, context);
+  registerSyncHistoryRoutes(router, context);
 }
 
 namespace {

@@ -1,0 +1,53 @@
+#include "mail/DemoMailbox.h"
+
+#include <stdexcept>
+
+#include "core/ServiceContext.h"
+#include "db/Database.h"
+#include "demo/mailbox_generator.h"
+#include "sync_history/SyncHistoryStore.h"
+
+namespace norva::mail {
+
+namespace {
+
+demo::MailboxOwner ownerOf(Connection& connection, const std::string& tenantId, const std::string& userId) {
+  auto row = connection.query(
+      "SELECT u.name, u.email, t.name FROM users u JOIN tenants t ON t.id = u.tenant_id "
+      "WHERE u.id = ? AND u.tenant_id = ?");
+  if (!row.bind(userId).bind(tenantId).step()) throw std::invalid_argument("no such account");
+  return {row.text(0), row.text(1), row.text(2)};
+}
+
+}  // namespace
+
+ImportResult syncDemoMailbox(ServiceContext& context, const std::string& tenantId, const std::string& userId,
+                             const std::string& provider, const ImportProgressCallback& progress) {
+  const auto owner =
+      context.database.read([&](Connection& connection) { return ownerOf(connection, tenantId, userId); });
+  const auto now = context.clock();
+  const auto messages = demo::generateDemoMailbox(owner, demoMailboxSeed, now);
+  return importMailbox(context.database, now, {tenantId, userId, provider, owner.email}, messages, progress);
+}
+
+ImportResult ensureDemoMailbox(ServiceContext& context, const std::string& tenantId, const std::string& userId) {
+  const auto started = context.clock();
+  const auto result = syncDemoMailbox(context, tenantId, userId, "outlook");
+  if (result.created == result.analyzed && result.created > 0) {
+    const auto email = context.database.read(
+        [&](Connection& connection) { return ownerOf(connection, tenantId, userId).email; });
+    SyncRecord sync;
+    sync.provider = "outlook";
+    sync.integrationEmail = email;
+    sync.startedAt = started;
+    sync.completedAt = context.clock();
+    sync.emailsAnalyzed = static_cast<std::int64_t>(result.analyzed);
+    sync.emailsCreatedNew = static_cast<std::int64_t>(result.created);
+    context.database.transaction([&](Connection& connection) {
+      SyncHistoryStore::record(connection, tenantId, userId, sync, context.clock());
+    });
+  }
+  return result;
+}
+
+}  // namespace norva::mail

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace norva {
+
+class Router;
+struct ServiceContext;
+
+// The inbox's mail operations under /emails: lists, search, one message, its thread and
+// attachments, read/archive/delete, and the composer's uploads.
+void registerMailRoutes(Router& router, ServiceContext& context);
+
+}  // namespace norva
