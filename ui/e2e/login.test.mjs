@@ -3,6 +3,8 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { randomUUID } from "node:crypto";
+import { approveConsent } from "./consent.mjs";
+import { deliverDeepLink, installFakeHost, nextOpenedAddress } from "./fakeHost.mjs";
 import { screenshot, serviceMissingReason, startHarness } from "./harness.mjs";
 
 const skip = serviceMissingReason() ?? false;
@@ -84,6 +86,28 @@ describe("sign-in screen", { skip }, () => {
     assert.deepEqual((await request).postDataJSON(), { email: "nobody-here@example.test" });
     await page.getByRole("status").filter({ hasText: "Check your email for instructions." }).waitFor();
     assert.equal(await page.getByRole("alert").count(), 0);
+  });
+
+  it("signs in with Microsoft through the consent page and the deep-link callback", async (t) => {
+    const offered = await fetch(`${harness.apiBase}/oauth/microsoft/authorize?flow=login&platform=desktop`);
+    if (!offered.ok) return t.skip(`the local service does not offer Microsoft sign-on yet (${offered.status})`);
+    const page = await harness.newPage({ language: "en" });
+    await installFakeHost(page);
+    await page.goto(harness.url("/login"));
+    // A callback nobody asked for changes nothing.
+    await page.getByRole("button", { name: "Continue with Microsoft" }).waitFor();
+    await deliverDeepLink(page, "norva://oauth-callback/microsoft?token=forged&tenant_id=t&user_id=u");
+    assert.equal(await page.evaluate(() => localStorage.getItem("token")), null);
+
+    await page.getByRole("button", { name: "Continue with Microsoft" }).click();
+    const consentAddress = await nextOpenedAddress(page);
+    assert.ok(await page.getByRole("button", { name: "Continue with Microsoft" }).isDisabled());
+    const callback = await approveConsent(consentAddress);
+    await deliverDeepLink(page, callback);
+
+    await page.waitForURL("**/dashboard");
+    await signedInFrame(page);
+    assert.notEqual(await page.evaluate(() => localStorage.getItem("token")), null);
   });
 
   for (const theme of ["light", "dark"]) {
