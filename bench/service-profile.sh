@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-binary=./build/bin/norva-service
+binary=${NORVA_SERVICE_BINARY:-./build/bin/norva-service}
 duration=${BENCH_DURATION:-10s}
 work=$(mktemp -d)
 service_pid=""
@@ -15,7 +15,7 @@ cleanup() {
 trap cleanup EXIT
 
 # The request log goes to a file: the benchmark measures serving, not a terminal.
-"$binary" --listen 127.0.0.1:0 --db "$work/bench.db" >"$work/service.log" 2>&1 &
+"$binary" --listen 127.0.0.1:0 --db "$work/bench.db" ${BENCH_SERVICE_ARGS:-} >"$work/service.log" 2>&1 &
 service_pid=$!
 for _ in $(seq 1 100); do
   grep -q 'listening on' "$work/service.log" 2>/dev/null && break

@@ -47,7 +47,7 @@ std::string usageText() {
   --refresh-token-ttl SECONDS lifetime of refresh tokens (default 2592000, 30 days)
   --login-free-attempts N     failed sign-ins per address before tries are slowed (default 5)
   --login-delay SECONDS       first wait after those; doubles per failure, max 900 (default 2)
-  --threads N                 worker threads (default 32)
+  --threads N                 worker threads (default 64)
   --max-upload-bytes N        largest accepted upload (default 26214400, 25 MiB)
   --help                      show this text
 )";

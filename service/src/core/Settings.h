@@ -28,7 +28,7 @@ struct ServiceSettings {
   int loginFreeAttempts = 5;
   std::int64_t loginDelaySeconds = 2;
 
-  std::size_t threads = 32;
+  std::size_t threads = 64;
   std::size_t maxUploadBytes = 25 * 1024 * 1024;
 };
 

@@ -14,7 +14,7 @@ namespace norva {
 class Router;
 
 struct ServerOptions {
-  std::size_t threads = 32;
+  std::size_t threads = 64;
   std::size_t maxUploadBytes = 0;
 };
 
