@@ -111,7 +111,9 @@ TEST_F(MailList, FiltersAndOrdersMatchTheStoredRows) {
     for (std::size_t index = 0; index < rows.size(); ++index) {
       const auto& row = rows[index];
       EXPECT_TRUE(ids.insert(row["id"].get<std::string>()).second) << "duplicate " << row["id"];
-      if (entry.rowHolds) EXPECT_TRUE(entry.rowHolds(row)) << row.dump();
+      if (entry.rowHolds) {
+        EXPECT_TRUE(entry.rowHolds(row)) << row.dump();
+      }
       if (entry.ordered && index > 0) {
         EXPECT_TRUE(entry.ordered(rows[index - 1], row)) << rows[index - 1]["id"] << " before " << row["id"];
       }

@@ -3,6 +3,7 @@
 #include "HostWindow.h"
 #include "modules/LogModule.h"
 #include "modules/ProcessModule.h"
+#include "modules/SecureStoreModule.h"
 #include "modules/ShellModule.h"
 #include "shell/desktop/ShellStartup.h"
 
@@ -19,6 +20,7 @@ QList<HostModule> hostModules()
         processModule(),
         deepLinkModule(),
         logModule(),
+        secureStoreModule(),
     };
 }
 

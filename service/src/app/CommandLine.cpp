@@ -33,6 +33,11 @@ void parseListen(const std::string& text, ServiceSettings& settings) {
 
 }  // namespace
 
+std::string defaultPublicUrl(const std::string& host, int port) {
+  const bool ipv6 = host.find(':') != std::string::npos;
+  return "http://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
+}
+
 std::string usageText() {
   return R"(Usage: norva-service --db PATH [options]
 
@@ -47,6 +52,7 @@ std::string usageText() {
   --refresh-token-ttl SECONDS lifetime of refresh tokens (default 2592000, 30 days)
   --login-free-attempts N     failed sign-ins per address before tries are slowed (default 5)
   --login-delay SECONDS       first wait after those; doubles per failure, max 900 (default 2)
+  --consent-state-ttl SECONDS how long a sign-on or mailbox consent page stays usable (default 600)
   --threads N                 worker threads (default 64)
   --max-upload-bytes N        largest accepted upload (default 26214400, 25 MiB)
   --help                      show this text
@@ -86,6 +92,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       settings.loginFreeAttempts = static_cast<int>(parseNumber(option, value(), 1, 1000));
     } else if (option == "--login-delay") {
       settings.loginDelaySeconds = parseNumber(option, value(), 1, 900);
+    } else if (option == "--consent-state-ttl") {
+      settings.consentStateSeconds = parseNumber(option, value(), 30, 24 * 3600);
     } else if (option == "--threads") {
       settings.threads = static_cast<std::size_t>(parseNumber(option, value(), 1, 1024));
     } else if (option == "--max-upload-bytes") {
@@ -98,11 +106,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (!result.showHelp && settings.databasePath.empty()) {
     throw std::invalid_argument("--db PATH is required");
   }
-  if (settings.publicUrl.empty()) {
-    const bool ipv6 = settings.listenHost.find(':') != std::string::npos;
-    settings.publicUrl = "http://" + (ipv6 ? "[" + settings.listenHost + "]" : settings.listenHost) +
-                         ":" + std::to_string(settings.listenPort);
-  }
+  if (settings.publicUrl.empty()) settings.publicUrl = defaultPublicUrl(settings.listenHost, settings.listenPort);
   while (!settings.publicUrl.empty() && settings.publicUrl.back() == '/') settings.publicUrl.pop_back();
   return result;
 }

@@ -18,4 +18,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 std::string usageText();
 
+// "http://HOST:PORT" (IPv6 hosts in brackets): where a browser reaches a service on that address.
+std::string defaultPublicUrl(const std::string& host, int port);
+
 }  // namespace norva

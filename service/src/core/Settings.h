@@ -27,6 +27,8 @@ struct ServiceSettings {
   // loginDelaySeconds and doubles per failure, up to 15 minutes.
   int loginFreeAttempts = 5;
   std::int64_t loginDelaySeconds = 2;
+  // How long a consent page handed out by an authorize call stays usable.
+  std::int64_t consentStateSeconds = 600;
 
   std::size_t threads = 64;
   std::size_t maxUploadBytes = 25 * 1024 * 1024;

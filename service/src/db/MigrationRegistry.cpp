@@ -1,7 +1,9 @@
 #include "auth/migrations.h"
 #include "db/Migrations.h"
+#include "integrations/migrations.h"
 #include "mail/migrations.h"
 #include "notifications/migrations.h"
+#include "oauth/migrations.h"
 #include "organization/migrations.h"
 #include "profile/migrations.h"
 #include "sync_history/migrations.h"
@@ -12,7 +14,8 @@ namespace norva {
 std::vector<Migration> allMigrations() {
   std::vector<Migration> all;
   for (auto domain : {authMigrations, profileMigrations, notificationMigrations, mailMigrations,
-                      syncHistoryMigrations, organizationMigrations}) {
+                      syncHistoryMigrations, organizationMigrations, oauthMigrations,
+                      integrationMigrations}) {
     auto steps = domain();
     all.insert(all.end(), steps.begin(), steps.end());
   }

@@ -4,6 +4,12 @@
 
 namespace norva {
 
+std::string originOf(const std::string& address) {
+  const auto scheme = address.find("://");
+  if (scheme == std::string::npos) return address;
+  return address.substr(0, address.find('/', scheme + 3));
+}
+
 CorsPolicy::CorsPolicy(const std::vector<std::string>& extraOrigins)
     : origins_{"norva-app://app", "http://localhost:1420"} {
   for (const auto& origin : extraOrigins) {

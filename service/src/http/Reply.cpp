@@ -40,6 +40,15 @@ Reply Reply::file(std::string content, std::string contentType, std::string file
   return reply;
 }
 
+Reply Reply::html(std::string page, int status) {
+  Reply reply;
+  reply.kind_ = Kind::file;
+  reply.status_ = status;
+  reply.content_ = std::move(page);
+  reply.contentType_ = "text/html; charset=utf-8";
+  return reply;
+}
+
 void Reply::writeTo(httplib::Response& response) && {
   response.status = status_;
   for (auto& [name, value] : headers_) response.set_header(name, value);

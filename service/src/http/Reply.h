@@ -22,6 +22,8 @@ class Reply {
   static Reply noContent();
   static Reply eventStream(EventStreamProducer producer);
   static Reply file(std::string content, std::string contentType, std::string fileName);
+  // A page for a browser (the service's own consent pages), shown rather than downloaded.
+  static Reply html(std::string page, int status = 200);
 
   Reply& header(std::string name, std::string value) {
     headers_.emplace_back(std::move(name), std::move(value));

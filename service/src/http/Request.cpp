@@ -53,6 +53,11 @@ std::string Request::language() const {
   return "da";
 }
 
+std::string Request::formField(std::string_view name) const {
+  const auto found = formFields_.find(std::string(name));
+  return found == formFields_.end() ? std::string() : found->second;
+}
+
 const Identity& Request::identity() const {
   if (!identity_) throw std::logic_error("identity read on a route without authentication");
   return *identity_;

@@ -44,11 +44,14 @@ class Request {
   // The JSON body; an empty object for a request without one.
   const nlohmann::json& body() const { return body_; }
   const std::vector<UploadedFile>& files() const { return files_; }
+  // A field of a posted HTML form (routes with BodyKind::form); empty when absent.
+  std::string formField(std::string_view name) const;
 
   // Filled in by the router before the handler runs.
   void setIdentity(Identity identity) { identity_ = std::move(identity); }
   void setBody(nlohmann::json body) { body_ = std::move(body); }
   void setFiles(std::vector<UploadedFile> files) { files_ = std::move(files); }
+  void setFormFields(std::multimap<std::string, std::string> fields) { formFields_ = std::move(fields); }
 
  private:
   const httplib::Request& raw_;
@@ -56,6 +59,7 @@ class Request {
   std::optional<Identity> identity_;
   nlohmann::json body_ = nlohmann::json::object();
   std::vector<UploadedFile> files_;
+  std::multimap<std::string, std::string> formFields_;
 };
 
 }  // namespace norva

@@ -284,6 +284,16 @@ void Router::readBody(const Route& route, const httplib::Request& raw,
     return total <= maxDrainedBodyBytes;
   });
   finish(complete);
+  if (route.options.body == BodyKind::form) {
+    if (!trimmed(text).empty() &&
+        raw.get_header_value("Content-Type").find("application/x-www-form-urlencoded") == std::string::npos) {
+      throw HttpError(415, "Content-Type must be application/x-www-form-urlencoded");
+    }
+    httplib::Params fields;
+    httplib::detail::parse_query_text(text, fields);
+    request.setFormFields(std::move(fields));
+    return;
+  }
   if (trimmed(text).empty()) return;  // no body: handlers see an empty object
   if (raw.get_header_value("Content-Type").find("application/json") == std::string::npos) {
     throw HttpError(415, "Content-Type must be application/json");

@@ -22,7 +22,8 @@ struct Response;
 namespace norva {
 
 enum class Access { signedIn, open };
-enum class BodyKind { json, upload };
+// form: an HTML form posted as application/x-www-form-urlencoded (the service's own pages).
+enum class BodyKind { json, upload, form };
 
 struct RouteOptions {
   Access access = Access::signedIn;
@@ -45,6 +46,8 @@ class Router {
 
   void setAuthenticator(Authenticator authenticator) { authenticator_ = std::move(authenticator); }
   void setErrorLog(ErrorLog errorLog) { errorLog_ = std::move(errorLog); }
+  // One more allowed page origin (the service's own); call before serving.
+  void allowOrigin(const std::string& origin) { cors_.allow(origin); }
 
   void get(std::string_view pattern, Handler handler, RouteOptions options = {});
   void post(std::string_view pattern, Handler handler, RouteOptions options = {});
