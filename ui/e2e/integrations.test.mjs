@@ -65,15 +65,9 @@ describe("integrations", { skip }, () => {
     const dialog = page.getByRole("dialog", { name: "Synkronisering" });
     await dialog.waitFor();
 
-    // A picture of the sync under way, taken at its first phase past the queue.
+    // A picture of the sync under way, when the local service is slow enough to show one.
     const phase = dialog.getByTestId("sync-phase");
-    await page
-      .waitForFunction(() => {
-        const badge = document.querySelector('[data-testid="sync-phase"]');
-        return badge && !/Venter på at starte/.test(badge.textContent);
-      }, null, { timeout: 60_000 })
-      .catch(() => {});
-    if (await phase.count()) await screenshot(page, "integrations-sync-running");
+    if (await phase.isVisible()) await screenshot(page, "integrations-sync-running");
 
     await dialog.getByText("Synkronisering fuldført").waitFor({ timeout: 180_000 });
     await screenshot(page, "integrations-sync-completed");

@@ -21,13 +21,10 @@ const logos = { gmail: GoogleLogo, outlook: MicrosoftLogo };
 
 /** Last sync in Danish date and time, e.g. "05.01.2026 10.00". */
 export function formatLastSync(iso: string): string {
-  return new Date(iso).toLocaleString("da-DK", {
-    day: "2-digit",
-    month: "2-digit",
-    year: "numeric",
-    hour: "2-digit",
-    minute: "2-digit",
-  });
+  const date = new Date(iso);
+  const day = date.toLocaleDateString("da-DK", { day: "2-digit", month: "2-digit", year: "numeric" });
+  const time = date.toLocaleTimeString("da-DK", { hour: "2-digit", minute: "2-digit" });
+  return `${day} ${time}`;
 }
 
 interface ProviderCardProps {
