@@ -1,12 +1,17 @@
 #include "app/ServiceApp.h"
 
+#include "app/CommandLine.h"
 #include "app/HealthRoutes.h"
 #include "auth/routes.h"
 #include "core/Crypto.h"
 #include "db/Migrations.h"
+#include "integrations/routes.h"
+#include "mail/routes.h"
 #include "notifications/routes.h"
+#include "oauth/routes.h"
 #include "organization/routes.h"
 #include "profile/routes.h"
+#include "sync_history/routes.h"
 
 namespace norva {
 
@@ -15,7 +20,11 @@ void registerAllRoutes(Router& router, ServiceContext& context) {
   registerAuthRoutes(router, context);
   registerProfileRoutes(router, context);
   registerNotificationRoutes(router, context);
+  oauth::registerOAuthRoutes(router, context);
+  integrations::registerIntegrationRoutes(router, context);
   registerOrganizationRoutes(router, context);
+  registerMailRoutes(router, context);
+  registerSyncHistoryRoutes(router, context);
 }
 
 namespace {
@@ -38,6 +47,16 @@ ServiceApp::ServiceApp(ServiceSettings settings, Clock clock, HttpServer::LogSin
   registerAllRoutes(router_, context_);
 }
 
-int ServiceApp::bind() { return server_.bind(settings_.listenHost, settings_.listenPort); }
+// A free port is known only now; the public address follows it unless one was given. The
+// service's own pages (the consent forms) post from that origin.
+int ServiceApp::bind() {
+  const int port = server_.bind(settings_.listenHost, settings_.listenPort);
+  if (settings_.publicUrl.empty() ||
+      (settings_.listenPort == 0 && settings_.publicUrl == defaultPublicUrl(settings_.listenHost, 0))) {
+    settings_.publicUrl = defaultPublicUrl(settings_.listenHost, port);
+  }
+  router_.allowOrigin(originOf(settings_.publicUrl));
+  return port;
+}
 
 }  // namespace norva

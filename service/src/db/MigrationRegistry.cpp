@@ -1,16 +1,21 @@
 #include "auth/migrations.h"
 #include "db/Migrations.h"
+#include "integrations/migrations.h"
+#include "mail/migrations.h"
 #include "notifications/migrations.h"
+#include "oauth/migrations.h"
 #include "organization/migrations.h"
 #include "profile/migrations.h"
+#include "sync_history/migrations.h"
 
 namespace norva {
 
 // The schema in order. A new domain appends its list here; existing entries never move.
 std::vector<Migration> allMigrations() {
   std::vector<Migration> all;
-  for (auto domain : {authMigrations, profileMigrations, notificationMigrations,
-                      organizationMigrations}) {
+  for (auto domain : {authMigrations, profileMigrations, notificationMigrations, mailMigrations,
+                      syncHistoryMigrations, organizationMigrations, oauthMigrations,
+                      integrationMigrations}) {
     auto steps = domain();
     all.insert(all.end(), steps.begin(), steps.end());
   }
