@@ -25,7 +25,8 @@ class MailMessages : public MailTest {
   }
 
   nlohmann::json folder(const std::string& type) {
-    for (const auto& entry : get("/emails/folders", user_)["folders"]) {
+    const auto answer = get("/emails/folders", user_);
+    for (const auto& entry : answer["folders"]) {
       if (entry["type"] == type) return entry;
     }
     ADD_FAILURE() << "no folder " << type;
@@ -190,14 +191,15 @@ TEST_F(MailMessages, UploadsAreStoredUnderASafeNameAndRemovedOnce) {
 TEST_F(MailMessages, AnotherUsersIdsAnswerNotFoundAndChangeNothing) {
   auto stranger = service_.signUp();
   importDemo(stranger, 9);
-  const auto id = idWhere("has_attachments = 1 AND folder = 'inbox' AND is_read = 0");
-  const auto attachment = get("/emails/" + id + "/attachments", user_)["attachments"][0]["id"].get<std::string>();
+  const auto id = idWhere("folder = 'inbox' AND is_read = 0");
+  const auto withFile = idWhere("has_attachments = 1");
+  const auto attachment = get("/emails/" + withFile + "/attachments", user_)["attachments"][0]["id"].get<std::string>();
   const auto before = get("/emails/" + id, user_);
   const std::vector<std::pair<std::string, std::string>> calls{
       {"GET", "/emails/" + id},
       {"GET", "/emails/" + id + "/thread"},
-      {"GET", "/emails/" + id + "/attachments"},
-      {"GET", "/emails/" + id + "/attachments/" + attachment + "/download"},
+      {"GET", "/emails/" + withFile + "/attachments"},
+      {"GET", "/emails/" + withFile + "/attachments/" + attachment + "/download"},
       {"POST", "/emails/" + id + "/read"},
       {"POST", "/emails/" + id + "/archive"},
       {"DELETE", "/emails/" + id},
@@ -209,7 +211,9 @@ TEST_F(MailMessages, AnotherUsersIdsAnswerNotFoundAndChangeNothing) {
   const auto customId = folder("custom")["id"].get<std::string>();
   EXPECT_EQ(status("GET", "/emails?folder=" + customId, stranger), 404);
   EXPECT_EQ(status("GET", "/emails/folder-emails?folder_id=" + customId + "&folder_type=custom", stranger), 404);
-  for (const auto& row : get("/emails?page=1&limit=200&folder=inbox", stranger)) {
+  const auto strangersInbox = get("/emails?page=1&limit=200&folder=inbox", stranger);
+  ASSERT_FALSE(strangersInbox.empty());
+  for (const auto& row : strangersInbox) {
     EXPECT_EQ(status("GET", "/emails/" + row["id"].get<std::string>(), user_), 404);
   }
 }

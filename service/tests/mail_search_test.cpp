@@ -31,7 +31,7 @@ class MailSearch : public MailTest {
          "Tilbud på nyt website. Vores tilbud på nyt website er det bedste tilbud på et nyt website.", "Bo Ravn",
          "bo@reklame.dk", 1},
         {"exact", "Tilbud på nyt website", "Hej Anna, kan du sende prisen?", "Lene Holm", "lene@bageriet.dk", 30},
-        {"body", "Spørgsmål", "Vi overvejer et nyt website og vil gerne have et tilbud.", "Karin Lund",
+        {"body", "Spørgsmål", "Vi overvejer et nyt website og vil gerne have et tilbud.\n\nVi holder til på Bornholm.", "Karin Lund",
          "karin@lund.dk", 5},
         {"other", "Faktura 1042", "Betaling af faktura 1042 forfalder fredag.", "Økonomi", "faktura@leverandor.dk", 2},
         {"sent", "Re: Faktura 1042", "Tak, den er betalt.", kMailOwner.name, kMailOwner.email, 1, "sent"},
@@ -72,8 +72,8 @@ TEST_F(MailSearch, MatchReasonsNameWhereTheWordsWereFoundInTheUILanguage) {
       {"faktura", "da", "Faktura 1042", "Emnet nævner \"faktura\""},
       {"faktura", "en", "Faktura 1042", "Subject mentions \"faktura\""},
       {"karin", "da", "Spørgsmål", "Afsenderen matcher \"karin\""},
-      {"overvejer", "de", "Spørgsmål", "Text erwähnt \"overvejer\""},
-      {"overvej", "sv", "Spørgsmål", "Texten nämner \"overvej\""},
+      {"bornholm", "de", "Spørgsmål", "Text erwähnt \"bornholm\""},
+      {"bornh", "sv", "Spørgsmål", "Texten nämner \"bornh\""},
   };
   for (const auto& [query, language, subject, reason] : cases) {
     const auto results = smart(query, user_, language);
@@ -125,7 +125,9 @@ TEST_F(MailSearch, ASearchNeverReachesAnotherUsersMail) {
   auto other = service_.signUp();
   importMessages(other, {{"mine", "Faktura 777", "Hemmelig faktura.", "Økonomi", "faktura@leverandor.dk", 1}});
   for (const auto& row : smart("faktura", user_)) EXPECT_NE(row["subject"], "Faktura 777");
-  for (const auto& row : get("/emails/search-mailbox?q=faktura", user_)["results"]) EXPECT_NE(row["subject"], "Faktura 777");
+  const auto mailbox = get("/emails/search-mailbox?q=faktura", user_);
+  ASSERT_FALSE(mailbox["results"].empty());
+  for (const auto& row : mailbox["results"]) EXPECT_NE(row["subject"], "Faktura 777");
   EXPECT_EQ(smart("faktura", other).size(), 1u);
 }
 

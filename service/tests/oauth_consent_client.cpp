@@ -19,9 +19,9 @@ std::string pathOf(TestService& service, const std::string& authUrl) {
 }
 
 httplib::Result submitConsent(TestService& service, const std::string& provider,
-                              const std::map<std::string, std::string>& fields) {
+                              const std::map<std::string, std::string>& fields, const httplib::Headers& headers) {
   const httplib::Params form(fields.begin(), fields.end());
-  return service.client().Post("/api/oauth/" + provider + "/consent", form);
+  return service.client().Post("/api/oauth/" + provider + "/consent", headers, form);
 }
 
 std::map<std::string, std::string> callbackParameters(const std::string& address) {

@@ -16,7 +16,8 @@ std::string pathOf(TestService& service, const std::string& authUrl);
 
 // Submits a consent form the way the page's form does (URL-encoded), with its fields.
 httplib::Result submitConsent(TestService& service, const std::string& provider,
-                              const std::map<std::string, std::string>& fields);
+                              const std::map<std::string, std::string>& fields,
+                              const httplib::Headers& headers = {});
 
 // The query of a norva://oauth-callback/<provider>?… address, decoded; "provider" holds the path's
 // provider.

@@ -208,6 +208,21 @@ TEST(OAuthConsent, AWrongReusedExpiredOrForeignStateIsRefused) {
   EXPECT_EQ(submitConsent(service, "microsoft", allowSignOn(fresh, email, "a long password"))->status, 303);
 }
 
+TEST(OAuthConsent, OnlyTheServicesOwnPagesMayPostTheForm) {
+  TestService service;
+  const std::string ownOrigin = "http://127.0.0.1:" + std::to_string(service.port());
+  // A browser posting the page's form sends the page's origin.
+  const auto own = submitConsent(service, "microsoft",
+                                 allowSignOn(stateOf(signOnAddress(service)), "own@example.org", ""),
+                                 {{"Origin", ownOrigin}});
+  EXPECT_EQ(own->status, 303) << own->body;
+  const auto foreign = submitConsent(service, "microsoft",
+                                     allowSignOn(stateOf(signOnAddress(service)), "foreign@example.org", ""),
+                                     {{"Origin", "http://evil.example"}});
+  EXPECT_EQ(foreign->status, 403);
+  EXPECT_EQ(usersWithEmail(service, "foreign@example.org"), 0);
+}
+
 TEST(OAuthConsent, DenyEndsInTheProgramWithAnError) {
   TestService service;
   const auto session = service.signUp();

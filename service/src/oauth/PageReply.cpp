@@ -9,7 +9,7 @@ Reply pageReply(const Page& page, int status) {
                    "'; form-action 'self' norva:; frame-ancestors 'none'; base-uri 'none'")
       .header("X-Frame-Options", "DENY")
       .header("X-Content-Type-Options", "nosniff")
-      .header("Referrer-Policy", "no-referrer")
+      .header("Referrer-Policy", "same-origin")
       .header("Cache-Control", "no-store");
   return reply;
 }
