@@ -16,6 +16,12 @@ struct AssetResponse {
     QByteArray body;
 };
 
+// Gives every same-origin stylesheet link a per-response query ("?v=<token>"). Qt 6.4's
+// engine hangs the page when a stylesheet of this scheme is reused from its memory cache by
+// the next document (a reload, a navigation to "/login"); a fresh address is never reused.
+// The asset lookup ignores the query.
+QByteArray freshStylesheetLinks(const QByteArray& html, const QString& token);
+
 // Answers a request path from the asset table. HTML gets a fresh nonce and the
 // policy on every response; everything else is served as stored.
 class AssetServer {

@@ -1,6 +1,6 @@
 // Starts the real desktop program as a fresh user (its own HOME, XDG folders and application id)
 // on the test display, and connects puppeteer-core to its web view over remote debugging.
-import { execFile, spawn } from "node:child_process";
+import { execFile, execFileSync, spawn } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync, existsSync, readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { createServer } from "node:net";
@@ -132,6 +132,34 @@ export function readText(path) {
 }
 
 /**
+ * Loads paths of the page's own origin from inside the page. XMLHttpRequest, because this engine's
+ * fetch() refuses custom schemes. Resolves with { status, type, text } or { failed: true } per path.
+ */
+export function loadFromPage(page, paths) {
+  return page.evaluate(
+    (list) =>
+      Promise.all(
+        list.map(
+          (path) =>
+            new Promise((resolve) => {
+              const request = new XMLHttpRequest();
+              request.open("GET", path);
+              request.onload = () =>
+                resolve({
+                  status: request.status,
+                  type: request.getResponseHeader("content-type"),
+                  text: request.responseText,
+                });
+              request.onerror = () => resolve({ failed: true });
+              request.send();
+            }),
+        ),
+      ),
+    paths,
+  );
+}
+
+/**
  * Sends a host call over the raw web channel, bypassing the bridge, with a key of the caller's
  * choosing: what page code that never saw the real key could try. Resolves with { ok, result }.
  */
@@ -146,8 +174,9 @@ export function rawChannelCall(page, { key, command, args = {} }) {
         let signals;
         setTimeout(() => reject(new Error("no answer on the web channel")), 5000);
         transport.onmessage = (message) => {
-          previous?.call(transport, message);
           const data = typeof message.data === "string" ? JSON.parse(message.data) : message.data;
+          // Answers to our own ids are not the page channel's: it throws on ids it did not send.
+          if (data.id !== "raw-init" && data.id !== "raw-invoke") previous?.call(transport, message);
           if (data.type === 10 && data.id === "raw-init") {
             methods = Object.fromEntries(data.data.norvaHost.methods);
             signals = Object.fromEntries(data.data.norvaHost.signals);
@@ -267,4 +296,47 @@ export async function requestWindowClose(windowId) {
   socket.write(focus);
   await read(32);
   socket.end();
+}
+
+/**
+ * A Secret Service of the test's own: a private D-Bus session with gnome-keyring on it, so the
+ * program's keychain never touches the machine's.
+ */
+export async function startSecretService(user) {
+  const environment = { ...process.env, ...user.folders };
+  const bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], {
+    env: environment,
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  const address = await new Promise((done, fail) => {
+    let output = "";
+    bus.stdout.on("data", (chunk) => {
+      output += chunk;
+      if (output.includes("\n")) done(output.trim());
+    });
+    bus.once("exit", () => fail(new Error("dbus-daemon ended")));
+  });
+  const keyring = spawn("gnome-keyring-daemon", ["--foreground", "--unlock", "--components=secrets"], {
+    env: { ...environment, DBUS_SESSION_BUS_ADDRESS: address },
+    stdio: ["pipe", "ignore", "ignore"],
+  });
+  // --unlock creates the login keyring with this password when there is none.
+  keyring.stdin.end("norva-test-keyring");
+  await waitFor(
+    () =>
+      execFileSync(
+        "dbus-send",
+        ["--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+          "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"],
+        { env: { ...environment, DBUS_SESSION_BUS_ADDRESS: address }, encoding: "utf8" },
+      ).includes("boolean true"),
+    { what: "the Secret Service on the test bus" },
+  );
+  return {
+    address,
+    stop() {
+      keyring.kill();
+      bus.kill();
+    },
+  };
 }

@@ -5,6 +5,7 @@ import { createServer } from "node:http";
 import { after, before, describe, test } from "node:test";
 
 import {
+  loadFromPage,
   rawChannelCall,
   readText,
   removeUser,
@@ -53,12 +54,13 @@ describe("desktop host", () => {
 
   test("the page loads in Danish with its title from the embedded assets", async () => {
     assert.equal(await host.page.title(), "Norva - Din AI-drevne arbejdsassistent");
-    const page = await host.page.evaluate(async () => ({
+    const page = await host.page.evaluate(() => ({
       origin: location.origin,
       lang: document.documentElement.lang,
-      served: await (await fetch("/")).text(),
       apiBase: window.__NORVA_CONFIG__?.apiBase,
     }));
+    const [served] = await loadFromPage(host.page, ["/"]);
+    page.served = served.text;
     assert.equal(page.origin, "norva-app://app");
     assert.equal(page.lang, "da");
     assert.match(page.served, /<html lang="da">/);
@@ -66,23 +68,14 @@ describe("desktop host", () => {
   });
 
   test("assets are served by path, routes fall back to the page, missing files are not found", async () => {
-    const answers = await host.page.evaluate(async () => {
-      const probe = async (path) => {
-        try {
-          const response = await fetch(path);
-          return { status: response.status, type: response.headers.get("content-type"), text: await response.text() };
-        } catch (error) {
-          return { failed: String(error) };
-        }
-      };
-      const script = document.querySelector("script[type=module]").getAttribute("src");
-      return {
-        script: await probe(script),
-        font: await probe("/fonts/Inter-Regular.woff2"),
-        route: await probe("/settings/ai"),
-        missing: await probe("/assets/does-not-exist.js"),
-      };
-    });
+    const script = await host.page.evaluate(() => document.querySelector("script[type=module]").getAttribute("src"));
+    const [scriptAnswer, font, route, missing] = await loadFromPage(host.page, [
+      script,
+      "/fonts/Inter-Regular.woff2",
+      "/settings/ai",
+      "/assets/does-not-exist.js",
+    ]);
+    const answers = { script: scriptAnswer, font, route, missing };
     assert.equal(answers.script.status, 200);
     assert.match(answers.script.type, /^text\/javascript/);
     assert.match(answers.font.type, /^font\/woff2/);
@@ -99,15 +92,26 @@ describe("desktop host", () => {
     );
     assert.ok(live.policy.includes(`'nonce-${live.styleNonce}'`), "the inline style carries the policy's nonce");
 
-    const served = await host.page.evaluate(async () => {
-      const nonces = [];
-      for (let round = 0; round < 3; round += 1) {
-        const html = await (await fetch("/login")).text();
-        nonces.push(/<style nonce="([^"]+)"/.exec(html)[1]);
-      }
-      return nonces;
-    });
+    const served = (await loadFromPage(host.page, ["/login", "/login", "/login"])).map(
+      ({ text }) => /<style nonce="([^"]+)"/.exec(text)[1],
+    );
     assert.equal(new Set([live.styleNonce, ...served]).size, 4, "four loads, four nonces");
+  });
+
+  test("a reload and a navigation to a route load the app again, each with a new nonce", async () => {
+    const before = await policyOf(host.page);
+    for (const navigate of [() => host.page.reload(), () => host.page.goto("norva-app://app/login")]) {
+      await navigate();
+      await waitFor(() => host.page.evaluate(() => typeof window.__NORVA_HOST__?.invoke === "function"), {
+        what: "the bridge after the new load",
+      });
+      const after = await policyOf(host.page);
+      assert.ok(after.isMeta);
+      assert.notEqual(after.styleNonce, before.styleNonce);
+      assert.equal(await host.invoke("plugin:app|version"), "1.0.3");
+      // The page's own style sheet applied again (Tailwind sets the body's margin to 0).
+      assert.equal(await host.page.evaluate(() => getComputedStyle(document.body).margin), "0px");
+    }
   });
 
   test("the app page reaches the host; permissions, unknown commands and bad arguments are refused", async () => {

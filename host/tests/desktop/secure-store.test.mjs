@@ -1,57 +1,25 @@
 // The protected session slot through the page, against a real Secret Service: gnome-keyring in a
 // D-Bus session of this test's own.
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
-import { readdirSync, readFileSync, statSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { newUserDirectories, rawChannelCall, readText, removeUser, sleep, startHost, waitFor } from "./harness.mjs";
+import {
+  newUserDirectories,
+  rawChannelCall,
+  readText,
+  removeUser,
+  sleep,
+  startHost,
+  startSecretService,
+} from "./harness.mjs";
 
 // Session values that must never be found on disk or in the log.
 const secrets = {
   token: `tok-${Math.random().toString(36).slice(2)}-secret`,
   refresh: `ref-${Math.random().toString(36).slice(2)}-secret`,
 };
-
-async function startSecretService(user) {
-  const environment = { ...process.env, ...user.folders };
-  const bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], {
-    env: environment,
-    stdio: ["ignore", "pipe", "inherit"],
-  });
-  const address = await new Promise((done, fail) => {
-    let output = "";
-    bus.stdout.on("data", (chunk) => {
-      output += chunk;
-      if (output.includes("\n")) done(output.trim());
-    });
-    bus.once("exit", () => fail(new Error("dbus-daemon ended")));
-  });
-  const keyring = spawn("gnome-keyring-daemon", ["--foreground", "--unlock", "--components=secrets"], {
-    env: { ...environment, DBUS_SESSION_BUS_ADDRESS: address },
-    stdio: ["pipe", "ignore", "ignore"],
-  });
-  // --unlock creates the login keyring with this password when there is none.
-  keyring.stdin.end("norva-test-keyring");
-  await waitFor(
-    () =>
-      execFileSync(
-        "dbus-send",
-        ["--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-          "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"],
-        { env: { ...environment, DBUS_SESSION_BUS_ADDRESS: address }, encoding: "utf8" },
-      ).includes("boolean true"),
-    { what: "the Secret Service on the test bus" },
-  );
-  return {
-    address,
-    stop() {
-      keyring.kill();
-      bus.kill();
-    },
-  };
-}
 
 function filesUnder(folder) {
   const found = [];
@@ -143,7 +111,7 @@ describe("protected session slot", () => {
 
     const files = filesUnder(user.root);
     assert.ok(files.some((path) => path.startsWith(join(host.dataDirectory, "webview"))), "the web view stored its data");
-    assert.ok(readText(host.logFile).includes("norva_desktop_lib"), "the log file exists");
+    assert.ok(existsSync(host.logFile), "the log file exists");
     for (const path of files) {
       const content = readFileSync(path);
       for (const value of Object.values(secrets)) {

@@ -125,3 +125,19 @@ TEST(AssetServer, OtherAssetsAreServedUnchanged)
 
     EXPECT_FALSE(server.respond(QStringLiteral("/assets/missing.css")).found);
 }
+
+TEST(AssetServer, StylesheetLinksGetAFreshAddressPerResponse)
+{
+    const QByteArray html = "<head><link rel=\"icon\" href=\"/norva-icon.svg\">"
+                            "<link rel=\"stylesheet\" crossorigin href=\"/assets/index-a.css\">"
+                            "<link href='/assets/b.css?x=1' rel=stylesheet>"
+                            "<link rel=\"stylesheet\" href=\"https://cdn.example.com/c.css\">"
+                            "<link rel=\"modulepreload\" href=\"/assets/m.js\"><title>æøå</title></head>";
+    const QByteArray fresh = freshStylesheetLinks(html, QStringLiteral("t1"));
+    EXPECT_EQ(fresh.toStdString(),
+              "<head><link rel=\"icon\" href=\"/norva-icon.svg\">"
+              "<link rel=\"stylesheet\" crossorigin href=\"/assets/index-a.css?v=t1\">"
+              "<link href='/assets/b.css?x=1&v=t1' rel=stylesheet>"
+              "<link rel=\"stylesheet\" href=\"https://cdn.example.com/c.css\">"
+              "<link rel=\"modulepreload\" href=\"/assets/m.js\"><title>æøå</title></head>");
+}
