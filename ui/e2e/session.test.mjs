@@ -114,8 +114,8 @@ describe("session", { skip }, () => {
       const page = await context.newPage();
       await page.goto(harness.url("/dashboard"));
       await page.getByTestId("signed-in-frame").waitFor();
-      const language = await page.evaluate(() => document.documentElement.lang);
-      assert.notEqual(language, "sv");
+      // Signed in, the profile's language (Danish) wins over the stored one and the system's.
+      await page.waitForFunction(() => document.documentElement.lang === "da");
 
       // The log-out control sits in the expanded sidebar's user area.
       const expand = page.getByRole("button", { name: "Udvid (⌘B)" });

@@ -87,7 +87,7 @@ function UserArea({ collapsed, account }: SidebarFooterProps) {
   const avatar = (
     <span
       aria-hidden="true"
-      className="flex size-8 shrink-0 items-center justify-center rounded-full bg-gradient-to-br from-accent-400 to-accent-600 text-sm font-semibold text-white"
+      className="flex size-8 shrink-0 items-center justify-center rounded-full bg-accent-500 text-sm font-semibold text-white"
     >
       {avatarLetter(profile)}
     </span>
