@@ -86,7 +86,8 @@ TEST(EmailAddress, NormalizesAndValidates) {
 TEST(CommandLine, ParsesEverySettingAndDerivesThePublicUrl) {
   const auto parsed = parseCommandLine({"--listen", "[::1]:9000", "--db", "/tmp/x.db", "--demo", "--allow-origin",
                                         "http://127.0.0.1:4000", "--allow-origin", "http://localhost:5000",
-                                        "--access-token-ttl", "120", "--login-free-attempts", "3"});
+                                        "--access-token-ttl", "120", "--login-free-attempts", "3",
+                                        "--sync-step-delay", "250"});
   const auto& settings = parsed.settings;
   EXPECT_EQ(settings.listenHost, "::1");
   EXPECT_EQ(settings.listenPort, 9000);
@@ -95,12 +96,14 @@ TEST(CommandLine, ParsesEverySettingAndDerivesThePublicUrl) {
   EXPECT_EQ(settings.allowedOrigins.size(), 2u);
   EXPECT_EQ(settings.accessTokenSeconds, 120);
   EXPECT_EQ(settings.loginFreeAttempts, 3);
+  EXPECT_EQ(settings.syncStepDelayMilliseconds, 250);
   EXPECT_EQ(settings.publicUrl, "http://[::1]:9000");
   EXPECT_EQ(parseCommandLine({"--db", "a", "--public-url", "https://x.example/"}).settings.publicUrl,
             "https://x.example");
   EXPECT_TRUE(parseCommandLine({"--help"}).showHelp);
   EXPECT_THROW(parseCommandLine({"--db"}), std::invalid_argument);
   EXPECT_THROW(parseCommandLine({"--db", "a", "--threads", "0"}), std::invalid_argument);
+  EXPECT_THROW(parseCommandLine({"--db", "a", "--sync-step-delay", "-1"}), std::invalid_argument);
 }
 
 }  // namespace

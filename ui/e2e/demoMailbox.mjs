@@ -65,11 +65,3 @@ export async function waitForSyncEnd(harness, session, limitMs = 120_000) {
   assert.equal(progress.phase, "completed", `the sync failed: ${progress.error ?? ""}`);
 }
 
-/**
- * Why the inbox browser test and benchmark cannot run yet; set it to null once the service
- * answers the mail calls and the mailbox connection.
- */
-export const missingMailCalls =
-  "the local service does not answer GET /api/emails, GET /api/emails/folders, GET /api/emails/smart-search, " +
-  "POST /api/emails/{id}/archive, GET /api/oauth/outlook/authorize with its consent page, " +
-  "nor POST /api/integrations/outlook/full-sync yet";

@@ -3,7 +3,7 @@
 //   key step    — handling one Arrow Down with every row loaded, up to 300 (goal: under 16 ms)
 // Reported, never pass/fail.
 import { pathToFileURL } from "node:url";
-import { connectDemoMailbox, missingMailCalls, startFullSync, waitForSyncEnd } from "./demoMailbox.mjs";
+import { connectDemoMailbox, startFullSync, waitForSyncEnd } from "./demoMailbox.mjs";
 import { serviceMissingReason, startHarness } from "./harness.mjs";
 
 const FIRST_ROW_RUNS = 15;
@@ -107,7 +107,7 @@ export function report({ firstRow, rows, steps }) {
 }
 
 async function main() {
-  const skip = serviceMissingReason() ?? missingMailCalls;
+  const skip = serviceMissingReason() ?? false;
   if (skip) {
     console.log(`inbox benchmark skipped: ${skip}`);
     return;

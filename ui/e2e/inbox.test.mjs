@@ -2,10 +2,10 @@
 // local consent page and fully synced.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { connectDemoMailbox, missingMailCalls, serviceClient, startFullSync, until } from "./demoMailbox.mjs";
+import { connectDemoMailbox, serviceClient, startFullSync, until } from "./demoMailbox.mjs";
 import { screenshot, serviceMissingReason, startHarness } from "./harness.mjs";
 
-const skip = serviceMissingReason() ?? missingMailCalls;
+const skip = serviceMissingReason() ?? false;
 
 const SYNC_LIMIT_MS = 120_000;
 
@@ -20,7 +20,8 @@ const searchField = () => page.getByRole("combobox", { name: "Søg i emails" });
 
 describe("inbox with a synced demo mailbox", { skip }, () => {
   before(async () => {
-    harness = await startHarness({ service: true });
+    // Paced so the inbox can be watched while the sync runs.
+    harness = await startHarness({ service: true, serviceArgs: ["--sync-step-delay", "150"] });
     session = await harness.signUp();
     api = serviceClient(harness.apiBase, session);
     await connectDemoMailbox(harness, session);

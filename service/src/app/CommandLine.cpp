@@ -53,6 +53,7 @@ std::string usageText() {
   --login-free-attempts N     failed sign-ins per address before tries are slowed (default 5)
   --login-delay SECONDS       first wait after those; doubles per failure, max 900 (default 2)
   --consent-state-ttl SECONDS how long a sign-on or mailbox consent page stays usable (default 600)
+  --sync-step-delay MS        pause after each step of a mailbox sync (default 0)
   --threads N                 worker threads (default 64)
   --max-upload-bytes N        largest accepted upload (default 26214400, 25 MiB)
   --help                      show this text
@@ -94,6 +95,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       settings.loginDelaySeconds = parseNumber(option, value(), 1, 900);
     } else if (option == "--consent-state-ttl") {
       settings.consentStateSeconds = parseNumber(option, value(), 30, 24 * 3600);
+    } else if (option == "--sync-step-delay") {
+      settings.syncStepDelayMilliseconds = parseNumber(option, value(), 0, 10000);
     } else if (option == "--threads") {
       settings.threads = static_cast<std::size_t>(parseNumber(option, value(), 1, 1024));
     } else if (option == "--max-upload-bytes") {

@@ -30,6 +30,10 @@ struct ServiceSettings {
   // How long a consent page handed out by an authorize call stays usable.
   std::int64_t consentStateSeconds = 600;
 
+  // A pause after each step of a mailbox sync that moves its progress: the demo mailbox is
+  // imported in a moment, a real one takes minutes; tests and demos use it to see the sync run.
+  std::int64_t syncStepDelayMilliseconds = 0;
+
   std::size_t threads = 64;
   std::size_t maxUploadBytes = 25 * 1024 * 1024;
 };

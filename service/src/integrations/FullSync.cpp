@@ -1,6 +1,8 @@
 #include "integrations/FullSync.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "core/Crypto.h"
 #include "core/ServiceContext.h"
@@ -101,11 +103,14 @@ std::string importStep(const mail::ImportProgress& step) {
 
 void sync(ServiceContext& context, const IntegrationKey& key, SyncReporter& reporter,
           SyncProgress& progress) {
+  const auto pause = std::chrono::milliseconds(context.settings.syncStepDelayMilliseconds);
   const auto advance = [&](SyncPhase phase, int percent, std::string step) {
+    const bool moved = percent != progress.percent;
     progress.phase = phase;
     progress.percent = percent;
     progress.currentStep = std::move(step);
     reporter.report(progress);
+    if (moved && pause.count() > 0) std::this_thread::sleep_for(pause);
   };
 
   advance(SyncPhase::connecting, 2, "Connecting to the mailbox");
