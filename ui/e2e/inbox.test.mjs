@@ -124,6 +124,8 @@ describe("inbox with a synced demo mailbox", { skip }, () => {
     ["en", "dark"],
   ]) {
     it(`looks right in ${language}, ${theme}`, async () => {
+      // Signed in, the profile's language wins over the stored one.
+      await api("/auth/profile", { method: "PATCH", body: { language } });
       const view = await harness.newPage({ signedIn: session, language, theme });
       await view.goto(harness.url("/inbox"));
       await view.locator('[role="option"]').first().waitFor();
