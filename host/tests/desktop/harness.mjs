@@ -12,7 +12,7 @@ const run = promisify(execFile);
 export const repositoryRoot = resolve(import.meta.dirname, "../../..");
 export const hostBinary = process.env.NORVA_BIN ?? join(repositoryRoot, "build/bin/norva");
 // puppeteer-core is a dev dependency of the UI package.
-const puppeteer = createRequire(join(repositoryRoot, "ui/package.json"))("puppeteer-core");
+export const puppeteer = createRequire(join(repositoryRoot, "ui/package.json"))("puppeteer-core");
 
 export const sleep = (milliseconds) => new Promise((done) => setTimeout(done, milliseconds));
 

@@ -2,43 +2,16 @@
 // HOME, XDG folders and application id, and drives its page over the remote-debugging port.
 import { execFile, spawn } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
-import { createRequire } from "node:module";
-import { createServer } from "node:net";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { join } from "node:path";
 import { promisify } from "node:util";
 
+// The waiting and port helpers, the binary and puppeteer are the host's desktop tests' own.
+import { freePort, hostBinary, puppeteer, repositoryRoot, sleep, waitFor } from "../../desktop/harness.mjs";
+
+export { hostBinary, repositoryRoot, sleep, waitFor };
+
 const run = promisify(execFile);
-export const repositoryRoot = resolve(import.meta.dirname, "../../../..");
-export const hostBinary = process.env.NORVA_BIN ?? join(repositoryRoot, "build/bin/norva");
-
-// puppeteer-core is a dev dependency of the UI package.
-const puppeteer = createRequire(join(repositoryRoot, "ui/package.json"))("puppeteer-core");
-
-export const sleep = (milliseconds) => new Promise((done) => setTimeout(done, milliseconds));
-
-export async function waitFor(check, { timeout = 15000, interval = 100, what = "condition" } = {}) {
-  const deadline = Date.now() + timeout;
-  let last;
-  while (Date.now() < deadline) {
-    try {
-      last = await check();
-      if (last) return last;
-    } catch (error) {
-      last = error;
-    }
-    await sleep(interval);
-  }
-  throw new Error(`timed out waiting for ${what} (last: ${last instanceof Error ? last.message : JSON.stringify(last)})`);
-}
-
-async function freePort() {
-  const server = createServer();
-  await new Promise((done) => server.listen(0, "127.0.0.1", done));
-  const { port } = server.address();
-  await new Promise((done) => server.close(done));
-  return port;
-}
 
 // A fresh user: every folder the program writes to lives under one temp directory.
 export function isolatedEnvironment(root, applicationId = newApplicationId()) {
