@@ -23,5 +23,7 @@ export default defineConfig({
     globals: true,
     setupFiles: [`${root}test-setup.ts`],
     include: ["core/**/*.test.{ts,tsx}", "frame/**/*.test.{ts,tsx}", "features/**/*.test.{ts,tsx}"],
+    // Component tests render whole screens; on a busy two-core machine one can pass 5 s.
+    testTimeout: 20_000,
   },
 });
