@@ -8,10 +8,10 @@ namespace {
 
 ArgumentSpec make(QString name, ArgumentType type)
 {
-    ArgumentSpec spec;
-    spec.name = std::move(name);
-    spec.type = type;
-    return spec;
+    ArgumentSpec rule;
+    rule.name = std::move(name);
+    rule.type = type;
+    return rule;
 }
 
 QString typeName(ArgumentType type)
@@ -77,17 +77,17 @@ bool hasType(const QJsonValue& value, ArgumentType type)
 
 // Returns a description of the first mismatch inside `value`. `path` locates it
 // within the argument: "" for the argument itself, then "url", "tray.label", "[1]", "[0][1]".
-std::optional<QString> check(const ArgumentSpec& spec, const QJsonValue& value, const QString& path)
+std::optional<QString> check(const ArgumentSpec& rule, const QJsonValue& value, const QString& path)
 {
     const QString at = path.isEmpty() ? QString() : QStringLiteral("`%1`: ").arg(path);
-    if (value.isNull() && spec.nullable)
+    if (value.isNull() && rule.nullable)
         return std::nullopt;
-    if (!hasType(value, spec.type))
-        return at + QStringLiteral("expected %1, found %2").arg(typeName(spec.type), valueName(value));
+    if (!hasType(value, rule.type))
+        return at + QStringLiteral("expected %1, found %2").arg(typeName(rule.type), valueName(value));
 
-    if (spec.type == ArgumentType::Record) {
+    if (rule.type == ArgumentType::Record) {
         const QJsonObject record = value.toObject();
-        for (const ArgumentSpec& field : spec.fields) {
+        for (const ArgumentSpec& field : rule.fields) {
             const QString fieldPath = path.isEmpty() ? field.name : path + QLatin1Char('.') + field.name;
             if (!record.contains(field.name)) {
                 if (field.required)
@@ -97,18 +97,18 @@ std::optional<QString> check(const ArgumentSpec& spec, const QJsonValue& value, 
             if (auto error = check(field, record.value(field.name), fieldPath))
                 return error;
         }
-    } else if (spec.type == ArgumentType::List && spec.element) {
+    } else if (rule.type == ArgumentType::List && rule.element) {
         const QJsonArray list = value.toArray();
         for (qsizetype index = 0; index < list.size(); ++index) {
-            if (auto error = check(*spec.element, list.at(index), path + QStringLiteral("[%1]").arg(index)))
+            if (auto error = check(*rule.element, list.at(index), path + QStringLiteral("[%1]").arg(index)))
                 return error;
         }
-    } else if (spec.type == ArgumentType::Tuple) {
+    } else if (rule.type == ArgumentType::Tuple) {
         const QJsonArray items = value.toArray();
-        if (items.size() != spec.fields.size())
-            return at + QStringLiteral("expected %1 items, found %2").arg(spec.fields.size()).arg(items.size());
+        if (items.size() != rule.fields.size())
+            return at + QStringLiteral("expected %1 items, found %2").arg(rule.fields.size()).arg(items.size());
         for (qsizetype index = 0; index < items.size(); ++index) {
-            if (auto error = check(spec.fields.at(index), items.at(index), path + QStringLiteral("[%1]").arg(index)))
+            if (auto error = check(rule.fields.at(index), items.at(index), path + QStringLiteral("[%1]").arg(index)))
                 return error;
         }
     }
@@ -124,52 +124,52 @@ ArgumentSpec ArgumentSpec::any(QString name) { return make(std::move(name), Argu
 
 ArgumentSpec ArgumentSpec::record(QString name, QList<ArgumentSpec> fields)
 {
-    ArgumentSpec spec = make(std::move(name), ArgumentType::Record);
-    spec.fields = std::move(fields);
-    return spec;
+    ArgumentSpec rule = make(std::move(name), ArgumentType::Record);
+    rule.fields = std::move(fields);
+    return rule;
 }
 
 ArgumentSpec ArgumentSpec::listOf(QString name, ArgumentSpec element)
 {
-    ArgumentSpec spec = make(std::move(name), ArgumentType::List);
-    spec.element = std::make_shared<const ArgumentSpec>(std::move(element));
-    return spec;
+    ArgumentSpec rule = make(std::move(name), ArgumentType::List);
+    rule.element = std::make_shared<const ArgumentSpec>(std::move(element));
+    return rule;
 }
 
 ArgumentSpec ArgumentSpec::tuple(QString name, QList<ArgumentSpec> items)
 {
-    ArgumentSpec spec = make(std::move(name), ArgumentType::Tuple);
-    spec.fields = std::move(items);
-    return spec;
+    ArgumentSpec rule = make(std::move(name), ArgumentType::Tuple);
+    rule.fields = std::move(items);
+    return rule;
 }
 
 ArgumentSpec ArgumentSpec::optional() const
 {
-    ArgumentSpec spec = *this;
-    spec.required = false;
-    return spec;
+    ArgumentSpec rule = *this;
+    rule.required = false;
+    return rule;
 }
 
 ArgumentSpec ArgumentSpec::orNull() const
 {
-    ArgumentSpec spec = *this;
-    spec.nullable = true;
-    return spec;
+    ArgumentSpec rule = *this;
+    rule.nullable = true;
+    return rule;
 }
 
 std::optional<QString> validateArguments(const QString& command, const ArgumentSchema& schema,
                                          const QJsonObject& arguments)
 {
-    for (const ArgumentSpec& spec : schema) {
+    for (const ArgumentSpec& rule : schema) {
         std::optional<QString> problem;
-        if (!arguments.contains(spec.name)) {
-            if (spec.required)
+        if (!arguments.contains(rule.name)) {
+            if (rule.required)
                 problem = QStringLiteral("missing");
         } else {
-            problem = check(spec, arguments.value(spec.name), QString());
+            problem = check(rule, arguments.value(rule.name), QString());
         }
         if (problem)
-            return QStringLiteral("invalid argument `%1` of command `%2`: %3").arg(spec.name, command, *problem);
+            return QStringLiteral("invalid argument `%1` of command `%2`: %3").arg(rule.name, command, *problem);
     }
     return std::nullopt;
 }
