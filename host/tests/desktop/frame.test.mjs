@@ -109,7 +109,7 @@ describe("signed-in frame in the desktop program", () => {
     // Ctrl+5 has no accelerator: the page's own shortcut handles it.
     await pressKeys(mainWindow, "ctrl+5");
     await waitFor(async () => (await path()) === "/customers", { what: "customers after Ctrl+5" });
-    await chooseTrayRow(trayRows.tasks);
+    await chooseTrayRow(host, trayRows.tasks);
     await waitFor(async () => (await path()) === "/tasks", { what: "tasks from the tray" });
   });
 

@@ -169,21 +169,41 @@ export async function screenshot(path) {
   await run("import", ["-window", "root", path]);
 }
 
-// The tray icon is the only icon in the test display's tray (trayer, aligned right).
-export async function clickTrayIcon(button = 1) {
+const visibleWindowsOf = async (pid) => {
+  try {
+    return (await xdotool("search", "--onlyvisible", "--pid", pid)).split("\n").filter(Boolean);
+  } catch {
+    return []; // xdotool exits 1 when nothing matches
+  }
+};
+
+// The tray icon is the only icon in the test display's tray (trayer, aligned right). Clicks
+// until the program shows a new window (its menu): on a busy machine the icon may not be
+// embedded yet, or the menu may take longer than any fixed pause to appear.
+export async function clickTrayIcon(host, button = 1) {
   const panel = await windowByTitle("panel");
   const geometry = await xdotool("getwindowgeometry", panel);
   const [, x, y] = geometry.match(/Position: (\d+),(\d+)/);
   const [, width, height] = geometry.match(/Geometry: (\d+)x(\d+)/);
-  await xdotool("mousemove", Number(x) + Number(width) - Number(height) / 2, Number(y) + Number(height) / 2);
-  await xdotool("click", button);
-  await sleep(400);
+  const before = new Set(await visibleWindowsOf(host.child.pid));
+  for (let attempt = 1; ; attempt += 1) {
+    await xdotool("mousemove", Number(x) + Number(width) - Number(height) / 2, Number(y) + Number(height) / 2);
+    await xdotool("click", button);
+    try {
+      return await waitFor(
+        async () => (await visibleWindowsOf(host.child.pid)).find((window) => !before.has(window)),
+        { what: "the tray menu", timeout: 3000 },
+      );
+    } catch (error) {
+      if (attempt === 3) throw error;
+    }
+  }
 }
 
 // Chooses a tray menu row by keyboard: the status lines are disabled, so the first Down
 // lands on "Open", the second on the inbox entry, and so on.
-export async function chooseTrayRow(enabledRowIndex, button = 1) {
-  await clickTrayIcon(button);
+export async function chooseTrayRow(host, enabledRowIndex, button = 1) {
+  await clickTrayIcon(host, button);
   for (let step = 0; step <= enabledRowIndex; step += 1) await xdotool("key", "Down");
   await xdotool("key", "Return");
 }

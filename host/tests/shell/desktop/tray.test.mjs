@@ -96,7 +96,7 @@ describe("notification-area icon", () => {
   test("the inbox row brings a hidden window back at the inbox", async () => {
     await host.recordEvents();
     await hideMainWindow();
-    await chooseTrayRow(trayRows.inbox);
+    await chooseTrayRow(host, trayRows.inbox);
     await waitFor(() => host.windowVisible(), { what: "the main window to show" });
     assert.deepEqual(await host.events(), [{ name: "navigate-to", payload: "/inbox" }]);
     assert.equal(await host.invoke("plugin:window|is_focused"), true);
@@ -105,14 +105,14 @@ describe("notification-area icon", () => {
   test("Open Norva from the right button shows the window without changing the screen", async () => {
     await host.recordEvents();
     await hideMainWindow();
-    await chooseTrayRow(trayRows.open, 3);
+    await chooseTrayRow(host, trayRows.open, 3);
     await waitFor(() => host.windowVisible(), { what: "the main window to show" });
     assert.deepEqual(await host.events(), []);
   });
 
   test("Quit from the tray ends the program with code 0 even with the window hidden", async () => {
     await hideMainWindow();
-    await chooseTrayRow(trayRows.quit);
+    await chooseTrayRow(host, trayRows.quit);
     const { code } = await host.exit;
     assert.equal(code, 0);
   });
