@@ -150,7 +150,7 @@ describe("desktop host", () => {
       const unlisten = await window.__NORVA_HOST__.listen("test-event", (payload) => seen.push(payload));
       await window.__NORVA_HOST__.invoke("plugin:event|emit", { event: "test-event", payload: { n: 1 } });
       await window.__NORVA_HOST__.invoke("plugin:event|emit_to", { target: "main", event: "test-event", payload: "two" });
-      await new Promise((done) => setTimeout(done, 200));
+      for (let waited = 0; seen.length < 2 && waited < 10000; waited += 50) await new Promise((done) => setTimeout(done, 50));
       unlisten();
       await window.__NORVA_HOST__.invoke("plugin:event|emit", { event: "test-event", payload: "after" });
       await new Promise((done) => setTimeout(done, 200));
