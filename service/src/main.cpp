@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include <sqlite3.h>
+
 #include "app/CommandLine.h"
 #include "app/DemoAccount.h"
 #include "app/ServiceApp.h"
@@ -48,6 +50,10 @@ int main(int argc, char** argv) {
     std::cout << norva::usageText();
     return 0;
   }
+
+  // Memory statistics take a process-wide lock on every SQLite allocation; the service never
+  // reads them, and under concurrent searches the threads queued on that lock.
+  sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
 
   sigset_t signals;
   sigemptyset(&signals);

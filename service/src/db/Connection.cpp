@@ -20,10 +20,16 @@ Connection::Connection(const std::filesystem::path& file) {
   }
   sqlite3_busy_timeout(handle_, busyTimeoutMilliseconds);
   // WAL lets readers run beside the one writer; NORMAL sync is durable enough under WAL.
+  // Reads go through a memory map (shared by every connection through the OS page cache)
+  // and a larger page cache: a search touches hundreds of rows, and copying each page in
+  // with a system call doubled its cost.
   execute(
       "PRAGMA journal_mode = WAL;"
       "PRAGMA synchronous = NORMAL;"
-      "PRAGMA foreign_keys = ON;");
+      "PRAGMA foreign_keys = ON;"
+      "PRAGMA mmap_size = 268435456;"
+      "PRAGMA cache_size = -16384;"
+      "PRAGMA temp_store = MEMORY;");
 }
 
 Connection::~Connection() {
