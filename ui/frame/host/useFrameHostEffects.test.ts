@@ -68,6 +68,14 @@ describe("tray counters", () => {
     expect(callsOf(invoke, "update_tray_stats")).toHaveLength(3);
   });
 
+  it("reads nothing outside the host", async () => {
+    const reads = { getDailyBriefing: vi.fn(async () => ({})), getMorningReadySettings: vi.fn(async () => ({})) };
+    renderHook(() => useTrayCounters("en", reads));
+    await act(async () => {});
+    expect(reads.getDailyBriefing).not.toHaveBeenCalled();
+    expect(reads.getMorningReadySettings).not.toHaveBeenCalled();
+  });
+
   it("ignores a host that refuses the update", async () => {
     const invoke = installHost();
     invoke.mockRejectedValue(new Error("unknown command"));

@@ -1,5 +1,5 @@
 import { useEffect, useRef } from "react";
-import { invoke } from "./bridge";
+import { invoke, isInsideHost } from "./bridge";
 import { menuTextsFor } from "./menuTexts";
 import { buildTrayLabels, loadTrayCounts } from "./trayCounters";
 import type { TrayCountSources } from "./trayCounters";
@@ -17,10 +17,13 @@ export function useMenuTexts(language: string): void {
 /**
  * Sends the tray's three status lines at once, every minute, and anew (with a fresh timer) when
  * the language changes. Overlapping updates each send their own labels; the last one wins.
+ * Outside the host nothing is read.
  */
 export function useTrayCounters(language: string, sources: TrayCountSources = trayCountSources): void {
   const sourcesRef = useRef(sources);
   useEffect(() => {
+    // Only the host has a tray: in a plain browser the reads would be wasted at every start.
+    if (!isInsideHost()) return;
     let active = true;
     const texts = menuTextsFor(language);
     const update = async () => {
