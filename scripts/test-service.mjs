@@ -35,7 +35,8 @@ export async function startService({
   echoLog = false,
 } = {}) {
   const directory = mkdtempSync(join(tmpdir(), 'norva-service-'));
-  const args = ['--listen', '127.0.0.1:0', '--db', join(directory, 'service.db')];
+  const databasePath = join(directory, 'service.db');
+  const args = ['--listen', '127.0.0.1:0', '--db', databasePath];
   if (demo) args.push('--demo');
   for (const origin of allowOrigins) args.push('--allow-origin', origin);
   args.push(...extraArgs);
@@ -95,7 +96,7 @@ export async function startService({
       check();
     });
     await waitForHealth(`${origin}/api/health`, timeoutMs);
-    return { origin, apiBase: `${origin}/api`, log: () => log, stop };
+    return { origin, apiBase: `${origin}/api`, databasePath, log: () => log, stop };
   } catch (error) {
     await stop();
     throw error;

@@ -232,6 +232,7 @@ export async function startHarness({ service = true, demo = false, serviceArgs =
   return {
     ui,
     apiBase,
+    databasePath: localService?.databasePath,
     uiOrigin: ui.origin,
     browser,
     newPage,

@@ -2,13 +2,18 @@
 //   first row   — from navigating to /inbox until the first row is painted (goal: under 300 ms)
 //   key step    — handling one Arrow Down with every row loaded, up to 300 (goal: under 16 ms)
 // Reported, never pass/fail.
-import { pathToFileURL } from "node:url";
+import { execFileSync } from "node:child_process";
+import path from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import { connectDemoMailbox, startFullSync, waitForSyncEnd } from "./demoMailbox.mjs";
 import { serviceMissingReason, startHarness } from "./harness.mjs";
 
 const FIRST_ROW_RUNS = 15;
 const KEY_STEPS = 60;
 const ROW_TARGET = 300;
+// The demo mailbox alone fills about 130 rows; older months are added beside it for the key step.
+const EXTRA_MESSAGES = 3000;
+const seedTool = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../build/bin/norva-mail-seed");
 
 function summary(values) {
   const sorted = [...values].sort((first, second) => first - second);
@@ -50,12 +55,23 @@ export async function measureFirstRow(page, url, runs = FIRST_ROW_RUNS) {
   return { cold: times[0], warm: times.slice(1), inboxShare: shares.slice(1) };
 }
 
-/** Scrolls the list until `target` rows are loaded or no more come. */
+/**
+ * Scrolls the list (and past 300 e-mails presses "Load more") until `target` rows are loaded
+ * or no more come.
+ */
 export async function loadRows(page, target = ROW_TARGET) {
   let previous = -1;
   for (;;) {
     const count = await page.locator('[role="option"][data-email-id]').count();
-    if (count >= target || count === previous) return count;
+    if (count >= target) return count;
+    if (count === previous) {
+      const loadMore = page.getByRole("button", { name: /^(Indlæs flere|Load more)$/ });
+      if (!(await loadMore.isVisible())) return count;
+      await loadMore.click();
+      await page.waitForTimeout(800);
+      previous = -1;
+      continue;
+    }
     previous = count;
     await page.locator('[role="listbox"][aria-label="Emails"]').evaluate((list) => {
       list.parentElement?.scrollTo({ top: list.parentElement.scrollHeight });
@@ -118,6 +134,7 @@ async function main() {
     await connectDemoMailbox(harness, session);
     await startFullSync(harness, session);
     await waitForSyncEnd(harness, session);
+    execFileSync(seedTool, ["--db", harness.databasePath, "--email", session.email, "--messages", String(EXTRA_MESSAGES)]);
     const page = await harness.newPage({ signedIn: session, language: "da" });
     const firstRow = await measureFirstRow(page, harness.url("/inbox"));
     // Every category shown, so that as many rows as the mailbox holds can be loaded.
