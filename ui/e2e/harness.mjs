@@ -18,6 +18,8 @@ const chromiumPath = "/usr/bin/chromium";
 const chromiumFlags = [
   "--no-sandbox",
   "--disable-gpu",
+  // Containers often give /dev/shm only 64 MB, too little for a renderer.
+  "--disable-dev-shm-usage",
   "--disable-quic",
   "--no-first-run",
   "--disable-background-networking",
