@@ -61,9 +61,10 @@ HttpServer::HttpServer(Router& router, ServerOptions options, LogSink log)
   server.set_tcp_nodelay(true);
   // The library's default also sets SO_REUSEPORT, which lets a second service silently share
   // the port of a running one; a taken port must fail instead.
-  server.set_socket_options([](int socket) {
+  server.set_socket_options([this](int socket) {
     int yes = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listeningSocket_ = socket;
   });
 
   server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
@@ -104,14 +105,16 @@ HttpServer::~HttpServer() { stop(); }
 
 int HttpServer::bind(const std::string& host, int port) {
   if (port == 0) {
-    const int bound = server_->bind_to_any_port(host);
-    if (bound <= 0) throw std::runtime_error("cannot listen on " + host);
-    return bound;
-  }
-  if (!server_->bind_to_port(host, port)) {
+    port = server_->bind_to_any_port(host);
+    if (port <= 0) throw std::runtime_error("cannot listen on " + host);
+  } else if (!server_->bind_to_port(host, port)) {
     throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port) +
                              " (is the port in use?)");
   }
+  // The library listens with a queue of 5: a burst of new connections (a window opening six,
+  // several clients at once) lost SYNs and waited a second for the retry. Listening again on
+  // the bound socket only raises the queue.
+  if (listeningSocket_ >= 0) ::listen(listeningSocket_, SOMAXCONN);
   return port;
 }
 

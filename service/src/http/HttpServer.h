@@ -39,6 +39,7 @@ class HttpServer {
  private:
   std::unique_ptr<httplib::Server> server_;
   LogSink log_;
+  int listeningSocket_ = -1;
 };
 
 // The log line of one request: method, path (never the query), status, milliseconds.
