@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -74,23 +75,24 @@ std::string plainBody(const std::string& bodyText, const std::string& bodyHtml) 
   return bodyText.empty() ? assistant::htmlToText(bodyHtml) : bodyText;
 }
 
-// The first place, by weight, where the words were found.
-std::string matchReason(const nlohmann::json& email, const std::string& body, bool exactSubject,
-                        const std::vector<std::string>& words, const std::string& language) {
+// The first place, by weight, where the words were found. The body is read only when the
+// words are in none of the short fields: most results are found before it.
+std::string matchReason(const nlohmann::json& email, const std::function<std::string()>& readBody,
+                        bool exactSubject, const std::vector<std::string>& words, const std::string& language) {
   const auto found = reasonTexts().find(language);
   const auto& texts = found == reasonTexts().end() ? reasonTexts().at("da") : found->second;
   if (exactSubject) return texts.exactSubject;
-  const std::array<std::pair<std::string, const char*>, 4> places{{
+  const std::array<std::pair<std::string, const char*>, 3> places{{
       {email.value("subject", ""), texts.subject},
       {email.value("from_name", "") + " " + email.value("from_email", ""), texts.sender},
       {email.value("summary", ""), texts.summary},
-      {body, texts.body},
   }};
   for (const auto& [text, prefix] : places) {
     const auto matched = wordsIn(text, words);
     if (!matched.empty()) return prefix + quotedList(matched);
   }
-  return texts.somewhere;
+  const auto matched = wordsIn(readBody(), words);
+  return matched.empty() ? texts.somewhere : texts.body + quotedList(matched);
 }
 
 struct Candidate {
@@ -122,12 +124,14 @@ nlohmann::json smartSearch(Connection& connection, const Identity& identity, con
 
   const auto words = searchWords(text);
   for (const auto& candidate : candidates) {
-    auto row = connection.query(std::string("SELECT ") + emailColumns +
-                                ", e.body_text, e.body_html FROM emails e WHERE e.seq = ?");
+    auto row = connection.query(std::string("SELECT ") + emailColumns + " FROM emails e WHERE e.seq = ?");
     if (!row.bind(candidate.seq).step()) continue;
     auto email = readEmail(row, EmailShape::list);
-    const auto body = plainBody(row.text(emailColumnCount), row.text(emailColumnCount + 1));
-    email["match_reason"] = matchReason(email, body, candidate.exactSubject, words, language);
+    const auto readBody = [&connection, seq = candidate.seq] {
+      auto bodies = connection.query("SELECT body_text, body_html FROM emails WHERE seq = ?");
+      return bodies.bind(seq).step() ? plainBody(bodies.text(0), bodies.text(1)) : std::string();
+    };
+    email["match_reason"] = matchReason(email, readBody, candidate.exactSubject, words, language);
     results.push_back(std::move(email));
   }
   return results;
