@@ -1,37 +1,29 @@
 // Runs the real desktop program under the test display (scripts/with-display.sh) with its own
 // HOME, XDG folders and application id, and drives its page over the remote-debugging port.
 import { execFile, spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync, rmSync, existsSync } from "node:fs";
 import { join } from "node:path";
 import { promisify } from "node:util";
 
 // The waiting and port helpers, the binary and puppeteer are the host's desktop tests' own.
-import { freePort, hostBinary, puppeteer, repositoryRoot, sleep, waitFor } from "../../desktop/harness.mjs";
+import { freePort, hostBinary, newUserDirectories, puppeteer, repositoryRoot, sleep, waitFor } from "../../desktop/harness.mjs";
 
-export { hostBinary, repositoryRoot, sleep, waitFor };
+export { hostBinary, newUserDirectories, repositoryRoot, sleep, waitFor };
 
 const run = promisify(execFile);
 
-// A fresh user: every folder the program writes to lives under one temp directory.
-export function isolatedEnvironment(root, applicationId = newApplicationId()) {
-  const folders = {
-    HOME: join(root, "home"),
-    XDG_CONFIG_HOME: join(root, "config"),
-    XDG_DATA_HOME: join(root, "data"),
-    XDG_CACHE_HOME: join(root, "cache"),
-    XDG_RUNTIME_DIR: join(root, "runtime"),
-  };
-  for (const folder of Object.values(folders)) mkdirSync(folder, { recursive: true, mode: 0o700 });
+// A fresh user (from newUserDirectories): every folder the program writes to lives under one
+// temp directory.
+export function isolatedEnvironment(user, applicationId = newApplicationId()) {
   return {
     ...process.env,
-    ...folders,
+    ...user.folders,
     XDG_DATA_DIRS: "/usr/share",
     XDG_CONFIG_DIRS: "/etc/xdg",
     NORVA_APP_ID: applicationId,
     NORVA_API_BASE: "http://127.0.0.1:9/api",
-    NORVA_MENU_STATE_LOG: join(root, "menu-state.jsonl"),
-    NORVA_SHELL_OPEN_LOG: join(root, "shell-open.log"),
+    NORVA_MENU_STATE_LOG: join(user.root, "menu-state.jsonl"),
+    NORVA_SHELL_OPEN_LOG: join(user.root, "shell-open.log"),
     QTWEBENGINE_CHROMIUM_FLAGS: "--no-sandbox --disable-gpu",
     QT_QPA_PLATFORM: "xcb",
   };
@@ -51,8 +43,9 @@ export const eventNames = ["navigate-to", "app-action", "deep-link", "deep-link:
 export async function startHost({ args = [], applicationId, binary = hostBinary, environment: shared, environmentOverrides = {} } = {}) {
   if (!existsSync(binary)) throw new Error(`${binary} is missing: build the host first`);
   // A host started with another host's environment is the same user starting the program again.
-  const root = shared ? undefined : mkdtempSync(join(tmpdir(), "norva-shell-"));
-  const environment = { ...(shared ?? isolatedEnvironment(root, applicationId)), ...environmentOverrides };
+  const user = shared ? undefined : newUserDirectories("norva-shell-");
+  const root = user?.root;
+  const environment = { ...(shared ?? isolatedEnvironment(user, applicationId)), ...environmentOverrides };
   const port = await freePort();
   const child = spawn(binary, args, {
     env: { ...environment, QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}` },

@@ -6,7 +6,7 @@ import { join } from "node:path";
 import { after, describe, test } from "node:test";
 import { promisify } from "node:util";
 
-import { hostBinary, isolatedEnvironment, startHost, waitFor } from "./harness.mjs";
+import { hostBinary, isolatedEnvironment, newUserDirectories, startHost, waitFor } from "./harness.mjs";
 
 const run = promisify(execFile);
 
@@ -39,8 +39,8 @@ describe("URL scheme registration", () => {
   });
 
   test("keeps the user's other defaults and follows a moved program", async () => {
-    const user = mkdtempSync(join(tmpdir(), "norva-shell-"));
-    temporary.push(user);
+    const user = newUserDirectories("norva-shell-");
+    temporary.push(user.root);
     const first = await startHost({ environment: isolatedEnvironment(user) });
     started.push(first);
     const mimeApps = join(first.environment.XDG_CONFIG_HOME, "mimeapps.list");
