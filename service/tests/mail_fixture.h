@@ -25,19 +25,19 @@ struct MailMessage {
   bool isRead = false;
 };
 
-inline demo::DemoMessage demoMessage(const MailMessage& spec, std::chrono::system_clock::time_point now) {
+inline demo::DemoMessage demoMessage(const MailMessage& given, std::chrono::system_clock::time_point now) {
   demo::DemoMessage message;
-  message.provider_message_id = spec.id;
-  message.internet_message_id = "<" + spec.id + "@test>";
-  message.subject = spec.subject;
-  message.from = {spec.fromName, spec.fromEmail};
+  message.provider_message_id = given.id;
+  message.internet_message_id = "<" + given.id + "@test>";
+  message.subject = given.subject;
+  message.from = {given.fromName, given.fromEmail};
   message.to = {{kMailOwner.name, kMailOwner.email}};
-  message.received_at = message.sent_at = now - std::chrono::hours(spec.hoursAgo);
-  message.body_text = spec.body;
-  message.snippet = spec.body.substr(0, 80);
-  message.folder = spec.folder;
-  message.is_read = spec.isRead;
-  message.direction = spec.fromEmail == kMailOwner.email ? "outgoing" : "incoming";
+  message.received_at = message.sent_at = now - std::chrono::hours(given.hoursAgo);
+  message.body_text = given.body;
+  message.snippet = given.body.substr(0, 80);
+  message.folder = given.folder;
+  message.is_read = given.isRead;
+  message.direction = given.fromEmail == kMailOwner.email ? "outgoing" : "incoming";
   message.language = "da";
   return message;
 }

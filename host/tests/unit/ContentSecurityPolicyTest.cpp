@@ -32,7 +32,7 @@ TEST(ContentSecurityPolicy, FiveDirectivesInOrderWithNonceAndScriptHashes)
 
 TEST(ContentSecurityPolicy, ScriptHashIsTheStandardSha256Source)
 {
-    // The example from the CSP specification.
+    // The worked example of the W3C Content Security Policy document.
     EXPECT_EQ(scriptHashSource("alert('Hello, world.');").toStdString(),
               "'sha256-qznLcsROx4GACP2dm0UCKCzCG+HiZ1guq6ZZDob/Tng='");
 }
