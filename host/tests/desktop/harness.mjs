@@ -202,7 +202,7 @@ export function rawChannelCall(page, { key, command, args = {} }) {
   );
 }
 
-async function xdotool(...args) {
+export async function xdotool(...args) {
   const { stdout } = await run("xdotool", args.map(String));
   return stdout.trim();
 }

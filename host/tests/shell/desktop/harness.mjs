@@ -1,16 +1,23 @@
 // Runs the real desktop program under the test display (scripts/with-display.sh) with its own
 // HOME, XDG folders and application id, and drives its page over the remote-debugging port.
-import { execFile, spawn } from "node:child_process";
+import { spawn } from "node:child_process";
 import { readFileSync, rmSync, existsSync } from "node:fs";
 import { join } from "node:path";
-import { promisify } from "node:util";
 
-// The waiting and port helpers, the binary and puppeteer are the host's desktop tests' own.
-import { freePort, hostBinary, newUserDirectories, puppeteer, repositoryRoot, sleep, waitFor } from "../../desktop/harness.mjs";
+// The waiting, port, X and user-folder helpers, the binary and puppeteer are the host's desktop tests' own.
+import {
+  freePort,
+  hostBinary,
+  newUserDirectories,
+  puppeteer,
+  repositoryRoot,
+  screenshot,
+  sleep,
+  waitFor,
+  xdotool,
+} from "../../desktop/harness.mjs";
 
-export { hostBinary, newUserDirectories, repositoryRoot, sleep, waitFor };
-
-const run = promisify(execFile);
+export { hostBinary, newUserDirectories, repositoryRoot, screenshot, sleep, waitFor, xdotool };
 
 // A fresh user (from newUserDirectories): every folder the program writes to lives under one
 // temp directory.
@@ -139,11 +146,6 @@ export async function startHost({ args = [], applicationId, binary = hostBinary,
   return host;
 }
 
-export async function xdotool(...args) {
-  const { stdout } = await run("xdotool", args.map(String));
-  return stdout.trim();
-}
-
 // The visible top-level X window with this exact title.
 export async function windowByTitle(title) {
   return waitFor(
@@ -156,10 +158,6 @@ export async function windowByTitle(title) {
 export async function pressKeys(windowId, ...keys) {
   await xdotool("windowfocus", "--sync", windowId);
   for (const key of keys) await xdotool("key", "--clearmodifiers", key);
-}
-
-export async function screenshot(path) {
-  await run("import", ["-window", "root", path]);
 }
 
 const visibleWindowsOf = async (pid) => {
