@@ -49,6 +49,8 @@ describe("signed-in frame", { skip }, () => {
     await expand(page);
     await navigation(page).getByRole("link", { name: /Knowledge/ }).click();
     await page.waitForURL("**/knowledge");
+    // The address changes before the sidebar's next render marks the entry.
+    await navigation(page).locator('a[href="/knowledge"][aria-current="page"]').waitFor();
     assert.equal(await navigation(page).getByRole("link", { name: /Knowledge/ }).getAttribute("aria-current"), "page");
     await page.getByRole("button", { name: "Minimer (⌘B)" }).click();
     await page.getByRole("button", { name: "Udvid (⌘B)" }).waitFor();
@@ -92,6 +94,8 @@ describe("signed-in frame", { skip }, () => {
     await page.keyboard.type("calendar");
     await page.keyboard.press("Enter");
     await page.waitForURL("**/calendar");
+    // The address changes before the render that closes the palette.
+    await input.waitFor({ state: "detached" });
     assert.equal(await page.getByRole("combobox").count(), 0);
 
     await page.keyboard.press("Control+k");
