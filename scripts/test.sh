@@ -21,10 +21,30 @@ run_e2e() {
   fi
 }
 
+# The three suites share nothing (own display, own services on free ports, own browsers), so
+# they run side by side; each one's output is shown whole when it ends, never interleaved.
+run_all() {
+  local started=$SECONDS logs names=(cpp ui e2e) pids=() failed=0
+  logs=$(mktemp -d)
+  for name in "${names[@]}"; do
+    ("run_$name") >"$logs/$name.log" 2>&1 &
+    pids+=($!)
+  done
+  for index in "${!names[@]}"; do
+    local name=${names[$index]} outcome=passed
+    wait "${pids[$index]}" || { outcome=FAILED; failed=1; }
+    cat "$logs/$name.log"
+    echo "== $name: $outcome after $((SECONDS - started)) s"
+  done
+  rm -rf "$logs"
+  echo "== every suite in $((SECONDS - started)) s"
+  return "$failed"
+}
+
 case "$suite" in
   cpp) run_cpp ;;
   ui) run_ui ;;
   e2e) run_e2e ;;
-  all) run_cpp; run_ui; run_e2e ;;
+  all) run_all ;;
   *) echo "unknown suite: $suite" >&2; exit 2 ;;
 esac

@@ -4,6 +4,11 @@
 interface NorvaRuntimeConfig {
   /** API base: an origin followed by "/api". */
   apiBase: string;
+  /** What the first frame needs, so the page opens no storage before it has painted. */
+  theme?: string;
+  language?: string;
+  /** The splash has shown in this run of the program (a reload skips it). */
+  splashShown?: boolean;
 }
 
 interface NorvaHostBridge {

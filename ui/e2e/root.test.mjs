@@ -54,7 +54,9 @@ describe("splash", () => {
       assert.equal(await page.evaluate(() => window.__splashSeen), true);
       assert.ok((await page.evaluate(() => window.__splashThemes)).includes(theme));
       assert.equal(await page.evaluate((key) => sessionStorage.getItem(key), splashFlagKey), "true");
-      await page.getByRole("heading", { name: /^(Welcome back|Velkommen tilbage)$/ }).waitFor();
+      // The sign-in screen is its own chunk; React shows it on its own (test-clock) timers.
+      const loginHeading = page.getByRole("heading", { name: /^(Welcome back|Velkommen tilbage)$/ });
+      await advanceClockUntil(page, () => loginHeading.count());
       await screenshot(page, `login-placeholder-${theme}`);
 
       await page.clock.resume();

@@ -1,5 +1,5 @@
 import { BrowserRouter } from "react-router-dom";
-import { LanguageProvider, languageFromSystem, systemLocale } from "@/core/i18n";
+import { isSupportedLanguage, LanguageProvider, languageFromSystem, systemLocale } from "@/core/i18n";
 import { ThemeProvider } from "@/core/theme";
 import { FrameData } from "@/frame/FrameData";
 import { AppModeProvider } from "@/frame/appMode/AppModeProvider";
@@ -8,6 +8,12 @@ import { HostNavigation } from "@/frame/HostNavigation";
 import { StartScreen } from "@/frame/StartScreen";
 import { themeAtLoad } from "@/frame/themeAtLoad";
 import { ToastService } from "@/frame/toast/ToastService";
+
+/** The host knows the chosen language before storage is open; otherwise the system's. */
+function startLanguage() {
+  const fromHost = window.__NORVA_CONFIG__?.language;
+  return isSupportedLanguage(fromHost) ? fromHost : languageFromSystem(systemLocale());
+}
 
 /**
  * The application-wide services, outermost first; each serves everything inside it.
@@ -22,7 +28,7 @@ export function AppRoot() {
         <HostNavigation />
         {/* Starting from the theme applied at load keeps the root from flipping while the provider reads it again. */}
         <ThemeProvider defaultTheme={themeAtLoad() ?? "system"} syncWithService>
-          <LanguageProvider defaultLanguage={languageFromSystem(systemLocale())} syncWithService>
+          <LanguageProvider defaultLanguage={startLanguage()} syncWithService>
             <AppModeProvider>
               <ToastService>
                 <FrameData>

@@ -34,6 +34,8 @@ function renderStart(path: string, checkSession: () => Promise<boolean>) {
 }
 
 const splash = () => screen.queryByTestId("splash");
+// The signed-in frame is its own chunk: let its import finish.
+const loadSignedInCode = () => act(() => vi.dynamicImportSettled());
 const waiting = () => screen.queryByTestId("session-waiting");
 
 let focusWindow: ReturnType<typeof vi.spyOn>;
@@ -72,6 +74,7 @@ describe("StartScreen", () => {
     await act(async () => {});
     expect(splash()).toBeInTheDocument();
     await act(async () => vi.advanceTimersByTime(1500));
+    await loadSignedInCode();
     expect(screen.getByTestId("path")).toHaveTextContent("/dashboard");
   });
 
@@ -82,6 +85,7 @@ describe("StartScreen", () => {
     expect(splash()).not.toBeInTheDocument();
     expect(waiting()).toBeInTheDocument();
     await act(async () => check.resolve(true));
+    await loadSignedInCode();
     expect(screen.getByTestId("path")).toHaveTextContent("/dashboard");
   });
 
@@ -98,6 +102,7 @@ describe("StartScreen", () => {
     await act(async () => {});
     expect(screen.getByTestId("path")).toHaveTextContent("/login");
     fireEvent.click(screen.getByRole("button", { name: "Log ind" }));
+    await loadSignedInCode();
     expect(screen.getByTestId("path")).toHaveTextContent("/dashboard");
     expect(screen.getByTestId("signed-in-frame")).toBeInTheDocument();
   });

@@ -4,6 +4,7 @@ import "@/assets/styles.css";
 import { AppRoot } from "@/frame/AppRoot";
 import { setUpApiClient } from "@/frame/apiClientSetup";
 import { renderErrorPage } from "@/frame/errors/renderErrorPage";
+import { afterFirstPaint } from "@/frame/firstPaint";
 import { applyThemeAtLoad } from "@/frame/themeAtLoad";
 
 const rootElement = document.getElementById("root");
@@ -25,4 +26,7 @@ function renderApp(container: HTMLElement) {
 }
 
 setUpApiClient();
-void applyThemeAtLoad().finally(() => renderApp(rootElement));
+// The static start frame in index.html paints first; storage is only opened after it.
+void afterFirstPaint()
+  .then(applyThemeAtLoad)
+  .finally(() => renderApp(rootElement));

@@ -20,7 +20,8 @@ export function themeIsDark(theme: string | null): boolean {
  * neither the splash nor the first screen flashes in the wrong theme.
  */
 export async function applyThemeAtLoad(): Promise<void> {
-  const stored = await localStore.getItem(StorageKeys.THEME).catch(() => null);
+  const fromHost = window.__NORVA_CONFIG__?.theme;
+  const stored = isTheme(fromHost) ? fromHost : await localStore.getItem(StorageKeys.THEME).catch(() => null);
   storedTheme = isTheme(stored) ? stored : null;
   document.documentElement.classList.toggle("dark", themeIsDark(storedTheme));
 }

@@ -114,6 +114,47 @@ describe("desktop host", () => {
     }
   });
 
+  test("the first frame is the static start frame, painted before any Web Storage is opened", async () => {
+    // A hidden window paints nothing; the program shows its window shortly after start.
+    await waitFor(() => host.page.evaluate(() => document.visibilityState === "visible"), { what: "the window shown" });
+    // Installed before the page's own scripts: notes the first touch of either storage and what
+    // the root held when the first frame was painted.
+    const recorder = await host.page.evaluateOnNewDocument(() => {
+      const record = { storageTouched: null, paintedBeforeStorage: null, rootAtFirstPaint: null };
+      window.__startRecord = record;
+      new PerformanceObserver(() => {
+        record.rootAtFirstPaint ??= document.getElementById("root")?.firstElementChild?.id ?? "(empty)";
+      }).observe({ type: "paint", buffered: true });
+      for (const name of ["localStorage", "sessionStorage"]) {
+        // The global object carries its attributes itself in this engine.
+        const { get } = Object.getOwnPropertyDescriptor(window, name) ?? Object.getOwnPropertyDescriptor(Window.prototype, name);
+        Object.defineProperty(window, name, {
+          configurable: true,
+          get() {
+            if (record.storageTouched === null) {
+              record.storageTouched = name;
+              record.paintedBeforeStorage = performance.getEntriesByType("paint").some((entry) => entry.name === "first-paint");
+            }
+            return get.call(window);
+          },
+        });
+      }
+    });
+    try {
+      await host.page.reload();
+      await waitFor(
+        () => host.page.evaluate(() => Boolean(window.__startRecord?.rootAtFirstPaint && document.querySelector("[data-testid=splash], h1, h2"))),
+        { what: "the first paint and the UI after the reload" },
+      );
+      const record = await host.page.evaluate(() => window.__startRecord);
+      assert.equal(record.rootAtFirstPaint, "norva-start");
+      assert.notEqual(record.storageTouched, null, "the UI reads its stored settings after the first paint");
+      assert.equal(record.paintedBeforeStorage, true);
+    } finally {
+      await host.page.removeScriptToEvaluateOnNewDocument(recorder.identifier);
+    }
+  });
+
   test("the app page reaches the host; permissions, unknown commands and bad arguments are refused", async () => {
     const cases = [
       ["plugin:app|version", {}, "1.0.3"],

@@ -1,18 +1,9 @@
 import * as DropdownMenu from "@radix-ui/react-dropdown-menu";
 import { useState } from "react";
 import { LanguageFlag } from "./flags";
-import { supportedLanguages, type Language } from "./languages";
+import { languageNames, supportedLanguages, type Language } from "./languages";
 import { useLanguage, useTexts } from "./LanguageProvider";
 import { defineTexts } from "./textTable";
-
-/** Each language's name in itself, for lists that show full names (settings). */
-export const languageNames: Record<Language, string> = {
-  da: "Dansk",
-  en: "English",
-  no: "Norsk",
-  sv: "Svenska",
-  de: "Deutsch",
-};
 
 const pickerTexts = defineTexts({
   da: { chooseLanguage: "Vælg sprog" },

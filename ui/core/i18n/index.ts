@@ -1,5 +1,6 @@
 export {
   isSupportedLanguage,
+  languageNames,
   languageFromSystem,
   localeForLanguage,
   normalizeLanguage,
@@ -19,5 +20,6 @@ export { fillPlaceholders, localizedText, type LocalizedValue } from "./placehol
 export { LanguageProvider, useLanguage, useTexts, type LanguageContextValue, type LanguageProviderProps } from "./LanguageProvider";
 export { commonTexts } from "./commonTexts";
 export { statusTexts } from "./statusTexts";
-export { LanguagePicker, languageNames } from "./LanguagePicker";
+// The picker (a menu with its own library) is imported from "@/core/i18n/LanguagePicker", so
+// screens without it do not pull the menu into the first load.
 export { LanguageFlag } from "./flags";

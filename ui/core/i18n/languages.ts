@@ -51,3 +51,12 @@ export function localeForLanguage(language: string): string {
 export function systemLocale(): string {
   return typeof navigator === "undefined" ? "" : navigator.language ?? "";
 }
+
+/** Each language's name in itself, for lists that show full names (settings). */
+export const languageNames: Record<Language, string> = {
+  da: "Dansk",
+  en: "English",
+  no: "Norsk",
+  sv: "Svenska",
+  de: "Deutsch",
+};

@@ -1,6 +1,7 @@
 import * as Tooltip from "@radix-ui/react-tooltip";
 import { useId, useState } from "react";
-import { LanguagePicker, useTexts } from "@/core/i18n";
+import { useTexts } from "@/core/i18n";
+import { LanguagePicker } from "@/core/i18n/LanguagePicker";
 import { ThemeCycleButton } from "@/frame/layout/ThemeCycleButton";
 import type { LegalDocumentKind } from "./legal/legalDocument";
 import { LegalDialog } from "./legal/LegalDialog";

@@ -1,5 +1,6 @@
 import { createHostSecureStore } from "./secureSlot";
 import { createMemoryStore, createWebStorageStore, type KeyValueStore } from "./keyValueStore";
+import { createMemoryCachedStore } from "./memoryCachedStore";
 import { isSessionKey } from "./storageKeys";
 
 /**
@@ -65,11 +66,30 @@ function openPlainSlot(): KeyValueStore {
   }
 }
 
+/**
+ * Opens the slot on its first use. The first touch of local storage waits for the browser's busy
+ * main thread at start, so it must not happen before the first paint (the start code waits).
+ */
+function openOnFirstUse(open: () => KeyValueStore): KeyValueStore {
+  let slot: KeyValueStore | undefined;
+  const opened = () => (slot ??= open());
+  return {
+    getItem: (key) => opened().getItem(key),
+    setItem: (key, value) => opened().setItem(key, value),
+    removeItem: (key) => opened().removeItem(key),
+    getAllKeys: () => opened().getAllKeys(),
+    multiGet: (keys) => opened().multiGet(keys),
+    multiSet: (entries) => opened().multiSet(entries),
+    multiRemove: (keys) => opened().multiRemove(keys),
+    clear: () => opened().clear(),
+  };
+}
+
 // The host is detected once, when the UI starts; without it the plain slot serves for both.
 function openLocalStore(): LocalStore {
-  const plain = openPlainSlot();
+  const plain = openOnFirstUse(openPlainSlot);
   const host = typeof window === "undefined" ? undefined : window.__NORVA_HOST__;
-  return createLocalStore(plain, host ? createHostSecureStore(host) : plain);
+  return createLocalStore(plain, host ? createMemoryCachedStore(createHostSecureStore(host)) : plain);
 }
 
 export const localStore: LocalStore = openLocalStore();

@@ -1,6 +1,7 @@
 import { Building2, CircleHelp, LogOut } from "lucide-react";
 import { useNavigate } from "react-router-dom";
-import { commonTexts, fillPlaceholders, LanguagePicker, useTexts } from "@/core/i18n";
+import { commonTexts, fillPlaceholders, useTexts } from "@/core/i18n";
+import { LanguagePicker } from "@/core/i18n/LanguagePicker";
 import { signOut } from "@/core/session";
 import { avatarLetter, badgeMemberCount, badgeName, profileName } from "./frameAccount";
 import type { FrameAccount } from "./useFrameAccount";

@@ -17,6 +17,10 @@ function renderAt(path: string, signedIn: boolean) {
   );
 }
 
+// The sign-in screen and the signed-in frame are chunks of their own; fetching them once up front
+// keeps the first test's wait short.
+beforeAll(() => Promise.all([import("@/core/login"), import("@/frame/layout/SignedInLayout")]));
+
 const location = () => screen.getByTestId("location").textContent;
 const frame = () => screen.queryByTestId("signed-in-frame");
 
@@ -24,26 +28,26 @@ describe("route guards", () => {
   describe("signed out", () => {
     it.each(["/inbox/5", "/", "/dashboard", "/settings/ai", "/nothing-here"])(
       "%s redirects to /login, replacing the entry",
-      (path) => {
+      async (path) => {
         renderAt(path, false);
         expect(location()).toBe("REPLACE /login");
-        expect(screen.getByRole("heading", { name: "Velkommen tilbage" })).toBeInTheDocument();
+        expect(await screen.findByRole("heading", { name: "Velkommen tilbage" })).toBeInTheDocument();
         expect(frame()).not.toBeInTheDocument();
       },
     );
 
-    it("shows /login as it is", () => {
+    it("shows /login as it is", async () => {
       renderAt("/login", false);
       expect(location()).toBe("POP /login");
-      expect(screen.getByRole("heading", { name: "Velkommen tilbage" })).toBeInTheDocument();
+      expect(await screen.findByRole("heading", { name: "Velkommen tilbage" })).toBeInTheDocument();
     });
   });
 
   describe("signed in", () => {
-    it("sends the index to /dashboard, replacing the entry", () => {
+    it("sends the index to /dashboard, replacing the entry", async () => {
       renderAt("/", true);
+      expect(await screen.findByRole("heading", { name: "Dashboard" }, { timeout: 10_000 })).toBeInTheDocument();
       expect(location()).toBe("REPLACE /dashboard");
-      expect(screen.getByRole("heading", { name: "Dashboard" })).toBeInTheDocument();
     });
 
     it.each([
@@ -52,16 +56,16 @@ describe("route guards", () => {
       ["/agents/3/jobs/9", "Research job"],
       ["/tone-profiles/7", "Tone profile"],
       ["/dashboard/daily-overview", "Daily overview"],
-    ])("%s shows its screen inside the frame, query kept", (path, heading) => {
+    ])("%s shows its screen inside the frame, query kept", async (path, heading) => {
       renderAt(path, true);
+      expect(await screen.findByRole("heading", { name: heading })).toBeInTheDocument();
       expect(location()).toBe(`POP ${path}`);
-      expect(screen.getByRole("heading", { name: heading })).toBeInTheDocument();
       expect(frame()).toContainElement(screen.getByRole("heading", { name: heading }));
     });
 
-    it("keeps /login reachable, outside the frame", () => {
+    it("keeps /login reachable, outside the frame", async () => {
       renderAt("/login", true);
-      expect(screen.getByRole("heading", { name: "Velkommen tilbage" })).toBeInTheDocument();
+      expect(await screen.findByRole("heading", { name: "Velkommen tilbage" })).toBeInTheDocument();
       expect(frame()).not.toBeInTheDocument();
     });
 
@@ -75,7 +79,7 @@ describe("route guards", () => {
 
     it("loads the AI settings screen on first use, showing Loading... meanwhile", async () => {
       renderAt("/settings/ai", true);
-      expect(screen.getByRole("status")).toHaveTextContent("Indlæser...");
+      expect(await screen.findByRole("status")).toHaveTextContent("Indlæser...");
       expect(await screen.findByRole("heading", { name: "AI settings" })).toBeInTheDocument();
     });
   });

@@ -1,14 +1,22 @@
-import { Suspense, useMemo } from "react";
+import { lazy, Suspense, useEffect, useMemo } from "react";
 import { Navigate, useRoutes } from "react-router-dom";
 import type { RouteObject } from "react-router-dom";
+import { WaitingArea } from "@/frame/WaitingArea";
+import { whenIdle } from "./whenIdle";
 import { LoginScreen, signedInScreens } from "./routeTable";
 import type { ScreenRoute } from "./routeTable";
 import { ScreenLoading } from "./ScreenLoading";
-import { SignedInLayout } from "@/frame/layout/SignedInLayout";
+
+// The frame is signed-in code: the sign-in screen never loads it.
+const SignedInLayout = lazy(() => import("@/frame/layout/SignedInLayout").then((layout) => ({ default: layout.SignedInLayout })));
 
 function screenElement(screen: ScreenRoute) {
-  if (!screen.loadsOnFirstUse) return screen.element;
   return <Suspense fallback={<ScreenLoading />}>{screen.element}</Suspense>;
+}
+
+/** Fetches the likely next screens once the program has nothing else to do. */
+function prefetchLikelyScreens(): void {
+  for (const screen of signedInScreens) void screen.prefetch?.().catch(() => {});
 }
 
 /**
@@ -17,7 +25,14 @@ function screenElement(screen: ScreenRoute) {
  * catch-all, so an unknown address shows an empty window.
  */
 export function buildRoutes(signedIn: boolean, onSignedIn: () => void): RouteObject[] {
-  const login: RouteObject = { path: "/login", element: <LoginScreen onSignedIn={onSignedIn} /> };
+  const login: RouteObject = {
+    path: "/login",
+    element: (
+      <Suspense fallback={<WaitingArea />}>
+        <LoginScreen onSignedIn={onSignedIn} />
+      </Suspense>
+    ),
+  };
   if (!signedIn) {
     return [login, { path: "*", element: <Navigate to="/login" replace /> }];
   }
@@ -25,7 +40,11 @@ export function buildRoutes(signedIn: boolean, onSignedIn: () => void): RouteObj
     login,
     {
       path: "/",
-      element: <SignedInLayout />,
+      element: (
+        <Suspense fallback={<WaitingArea />}>
+          <SignedInLayout />
+        </Suspense>
+      ),
       children: [
         { index: true, element: <Navigate to="/dashboard" replace /> },
         ...signedInScreens.map((screen) => ({ path: screen.path, element: screenElement(screen) })),
@@ -41,5 +60,6 @@ interface AppRoutesProps {
 
 export function AppRoutes({ signedIn, onSignedIn }: AppRoutesProps) {
   const routes = useMemo(() => buildRoutes(signedIn, onSignedIn), [signedIn, onSignedIn]);
+  useEffect(() => (signedIn ? whenIdle(prefetchLikelyScreens) : undefined), [signedIn]);
   return useRoutes(routes);
 }

@@ -1,38 +1,51 @@
 import { lazy } from "react";
-import type { ReactElement } from "react";
-import { IntegrationsScreen } from "@/features/account";
-import { InboxScreen } from "@/features/mail";
+import type { ComponentType, ReactElement } from "react";
 import { PlaceholderScreen } from "./PlaceholderScreen";
 
 /** One address of the signed-in UI; `path` is relative to "/". */
 export interface ScreenRoute {
   path: string;
   element: ReactElement;
-  /** The screen's code is fetched when first shown; "Loading..." stands centred until then. */
-  loadsOnFirstUse?: boolean;
+  /** Fetches the screen's code ahead of a click; set on the screens a user is likely to open next. */
+  prefetch?: () => Promise<unknown>;
 }
 
-const AiSettingsScreen = lazy(async () => {
+/**
+ * A screen whose code is its own chunk, fetched on first navigation ("Loading..." stands centred
+ * until then) or earlier by the idle prefetch. The loader is shared, so both fetch it once.
+ */
+function lazyScreen(load: () => Promise<ComponentType>) {
+  let loading: Promise<ComponentType> | undefined;
+  const prefetch = () => (loading ??= load());
+  const Screen = lazy(async () => ({ default: await prefetch() }));
+  return { Screen, prefetch };
+}
+
+const inbox = lazyScreen(() => import("@/features/mail").then((feature) => feature.InboxScreen));
+const integrations = lazyScreen(() => import("@/features/account").then((feature) => feature.IntegrationsScreen));
+const aiSettings = lazyScreen(async () => {
   const { PlaceholderScreen: Screen } = await import("./PlaceholderScreen");
-  return { default: () => <Screen route="settings/ai" title="AI settings" /> };
+  return () => <Screen route="settings/ai" title="AI settings" />;
 });
 
 function placeholder(path: string, title: string): ScreenRoute {
   return { path, element: <PlaceholderScreen route={path} title={title} /> };
 }
 
-/** Sign-in and sign-up; reachable signed out and signed in. */
-export { LoginScreen, type LoginScreenProps } from "@/core/login";
+/** Sign-in and sign-up; reachable signed out and signed in. Its own chunk too: a signed-in start never needs it. */
+export const LoginScreen = lazy(() => import("@/core/login").then((login) => ({ default: login.LoginScreen })));
+export type { LoginScreenProps } from "@/core/login";
 
 /**
- * Every signed-in address and its screen. Each entry is replaced by its feature's screen
- * (imported from that feature's index.ts) as the feature is built.
+ * Every signed-in address and its screen. Each entry is replaced by its feature's screen as the
+ * feature is built, loaded through `lazyScreen` from that feature's index.ts so that the first
+ * bundle never grows with the product.
  */
 export const signedInScreens: readonly ScreenRoute[] = [
   placeholder("dashboard", "Dashboard"),
   placeholder("dashboard/daily-overview", "Daily overview"),
-  { path: "inbox", element: <InboxScreen /> },
-  { path: "inbox/:id", element: <InboxScreen /> },
+  { path: "inbox", element: <inbox.Screen />, prefetch: inbox.prefetch },
+  { path: "inbox/:id", element: <inbox.Screen /> },
   placeholder("tasks", "Tasks"),
   placeholder("deals", "Deals"),
   placeholder("customers", "Customers"),
@@ -42,7 +55,7 @@ export const signedInScreens: readonly ScreenRoute[] = [
   placeholder("agents/research-jobs", "Research jobs"),
   placeholder("agents/create", "Create a monitoring assistant"),
   placeholder("agents/:id/jobs/:jobId", "Research job"),
-  { path: "settings/ai", element: <AiSettingsScreen />, loadsOnFirstUse: true },
+  { path: "settings/ai", element: <aiSettings.Screen /> },
   placeholder("settings/task-extraction", "Task extraction"),
   placeholder("settings/llm-provider", "AI provider"),
   placeholder("settings/email-instructions", "Email instructions"),
@@ -53,7 +66,7 @@ export const signedInScreens: readonly ScreenRoute[] = [
   placeholder("booking-activity", "Booking activity"),
   placeholder("bookings", "Bookings"),
   placeholder("calendar", "Calendar"),
-  { path: "integrations", element: <IntegrationsScreen /> },
+  { path: "integrations", element: <integrations.Screen />, prefetch: integrations.prefetch },
   placeholder("settings", "Settings"),
   placeholder("profile", "Profile"),
   placeholder("organization", "Organization"),

@@ -2,6 +2,8 @@
 export const SPLASH_FLAG_KEY = "__norva_splash_shown__";
 
 export function hasSplashBeenShown(): boolean {
+  const fromHost = window.__NORVA_CONFIG__?.splashShown;
+  if (typeof fromHost === "boolean") return fromHost;
   try {
     return window.sessionStorage.getItem(SPLASH_FLAG_KEY) === "true";
   } catch {
