@@ -140,7 +140,7 @@ describe("signed-in frame", { skip }, () => {
     await page.waitForURL("**/login");
     // The sign-in screen stores the language it chose afresh; nothing of the session is left.
     const keys = await page.evaluate(() => Object.keys(localStorage));
-    for (const key of ["token", "refresh_token", "tenant_id", "user_id", "kavio_theme"]) {
+    for (const key of ["token", "refresh_token", "tenant_id", "user_id", "norva_theme"]) {
       assert.ok(!keys.includes(key), `${key} survived the log-out (${keys.join(", ")})`);
     }
   });

@@ -55,7 +55,7 @@ describe("fetchWithAuth request", () => {
 
   it("sends without Authorization when signed out and reads the language from the plain slot by default", async () => {
     const { storage } = await setUpTestClient({});
-    await storage.setItem("kavio_language", "de");
+    await storage.setItem("norva_language", "de");
     const network = installFakeNetwork(() => jsonResponse([]));
 
     await fetchWithAuth("/public");
