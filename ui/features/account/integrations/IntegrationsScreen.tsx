@@ -22,7 +22,7 @@ export function IntegrationsScreen() {
   const toast = useToast();
   const messages = useTexts(integrationMessages);
   const list = useQuery(getIntegrations, [], {
-    onError: (error) => toast.handleApiError(error, screenTexts.loadFailed),
+    onError: (error) => toast.handleApiError(error, messages.loadFailed),
   });
   const reloadList = list.reload;
   const reload = useCallback(() => void reloadList(), [reloadList]);
