@@ -33,6 +33,18 @@ function running(metadata: Record<string, unknown>): Integration[] {
   return [{ type: "outlook", connected: true, metadata: { sync_status: "syncing", ...metadata } }];
 }
 
+/**
+ * Waits until the widget's reads have answered and React has drawn what they said, so that a
+ * check for "nothing shown" is made against the answer, not against the loading state.
+ */
+async function widgetAnswered(expectedReads = 1) {
+  await waitFor(() => expect(getLatestSync).toHaveBeenCalledTimes(expectedReads));
+  await act(async () => {
+    await Promise.all(vi.mocked(getLatestSync).mock.results.map((result) => result.value));
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  });
+}
+
 beforeEach(() => {
   vi.clearAllMocks();
   showCRM = true;
@@ -94,7 +106,7 @@ describe("SyncStatusBanner after a sync", () => {
   it("shows nothing without a latest sync", async () => {
     latest = undefined;
     render(<SyncStatusBanner syncing={false} />);
-    await waitFor(() => expect(getLatestSync).toHaveBeenCalled());
+    await widgetAnswered();
     expect(screen.queryByTestId("sync-status-banner")).not.toBeInTheDocument();
   });
 
@@ -117,7 +129,7 @@ describe("SyncStatusBanner after a sync", () => {
     unmount();
 
     render(<SyncSummaryCard />);
-    await waitFor(() => expect(getSyncWidgetState).toHaveBeenCalledTimes(2));
+    await widgetAnswered(2);
     expect(screen.queryByTestId("sync-summary-card")).not.toBeInTheDocument();
   });
 });
@@ -136,7 +148,7 @@ describe("SyncSummaryCard", () => {
   it("shows nothing for a sync that is not completed", async () => {
     latest = { ...completed, sync_status: "failed" };
     render(<SyncSummaryCard />);
-    await waitFor(() => expect(getLatestSync).toHaveBeenCalled());
+    await widgetAnswered();
     expect(screen.queryByTestId("sync-summary-card")).not.toBeInTheDocument();
   });
 
