@@ -1,6 +1,7 @@
 import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router-dom";
+import { FrameData } from "@/frame/FrameData";
 import { ToastService } from "@/frame/toast";
 import { dispatchGlobalRefresh } from "@/frame/globalRefresh";
 import { getIntegrations, type Integration } from "@/features/account";
@@ -50,14 +51,16 @@ function LocationProbe() {
 function renderInbox(path = "/inbox") {
   return render(
     <ToastService>
-      <MemoryRouter initialEntries={[path]}>
-        <Routes>
-          <Route path="/inbox" element={<InboxScreen />} />
-          <Route path="/inbox/:id" element={<InboxScreen />} />
-          <Route path="*" element={null} />
-        </Routes>
-        <LocationProbe />
-      </MemoryRouter>
+      <FrameData>
+        <MemoryRouter initialEntries={[path]}>
+          <Routes>
+            <Route path="/inbox" element={<InboxScreen />} />
+            <Route path="/inbox/:id" element={<InboxScreen />} />
+            <Route path="*" element={null} />
+          </Routes>
+          <LocationProbe />
+        </MemoryRouter>
+      </FrameData>
     </ToastService>,
   );
 }
