@@ -6,6 +6,7 @@
 #include "core/Crypto.h"
 #include "db/Migrations.h"
 #include "integrations/routes.h"
+#include "knowledge/routes.h"
 #include "mail/routes.h"
 #include "notifications/routes.h"
 #include "oauth/routes.h"
@@ -25,6 +26,7 @@ void registerAllRoutes(Router& router, ServiceContext& context) {
   registerOrganizationRoutes(router, context);
   registerMailRoutes(router, context);
   registerSyncHistoryRoutes(router, context);
+  registerKnowledgeRoutes(router, context);
 }
 
 namespace {

@@ -21,6 +21,9 @@ class MailStore {
  public:
   static std::optional<nlohmann::json> email(Connection& connection, const Identity& identity,
                                              const std::string& id);
+  // The newest reply draft still waiting for the message: id, text and the tools it drew on.
+  static std::optional<nlohmann::json> preparedDraft(Connection& connection, const Identity& identity,
+                                                     const std::string& emailId);
   // The conversation of the message, oldest first, without trashed messages (but always with
   // the message itself), and a one-sentence summary of it.
   static std::optional<nlohmann::json> thread(Connection& connection, const Identity& identity,

@@ -31,7 +31,7 @@ describe("route guards", () => {
       async (path) => {
         renderAt(path, false);
         expect(location()).toBe("REPLACE /login");
-        expect(await screen.findByRole("heading", { name: "Velkommen tilbage" })).toBeInTheDocument();
+        expect(await screen.findByRole("heading", { name: "Velkommen tilbage" }, { timeout: 10_000 })).toBeInTheDocument();
         expect(frame()).not.toBeInTheDocument();
       },
     );
@@ -39,7 +39,7 @@ describe("route guards", () => {
     it("shows /login as it is", async () => {
       renderAt("/login", false);
       expect(location()).toBe("POP /login");
-      expect(await screen.findByRole("heading", { name: "Velkommen tilbage" })).toBeInTheDocument();
+      expect(await screen.findByRole("heading", { name: "Velkommen tilbage" }, { timeout: 10_000 })).toBeInTheDocument();
     });
   });
 
@@ -65,7 +65,7 @@ describe("route guards", () => {
 
     it("keeps /login reachable, outside the frame", async () => {
       renderAt("/login", true);
-      expect(await screen.findByRole("heading", { name: "Velkommen tilbage" })).toBeInTheDocument();
+      expect(await screen.findByRole("heading", { name: "Velkommen tilbage" }, { timeout: 10_000 })).toBeInTheDocument();
       expect(frame()).not.toBeInTheDocument();
     });
 

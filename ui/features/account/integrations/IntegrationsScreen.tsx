@@ -25,7 +25,7 @@ export function IntegrationsScreen() {
   const list = useApiQuery({
     queryKey: accountKeys.integrations,
     queryFn: getIntegrations,
-    errorMessage: screenTexts.loadFailed,
+    errorMessage: messages.loadFailed,
   });
   const reloadList = list.reload;
   const reload = useCallback(() => void reloadList(), [reloadList]);

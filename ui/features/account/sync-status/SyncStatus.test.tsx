@@ -34,6 +34,18 @@ function running(metadata: Record<string, unknown>): Integration[] {
   return [{ type: "outlook", connected: true, metadata: { sync_status: "syncing", ...metadata } }];
 }
 
+/**
+ * Waits until the widget's reads have answered and React has drawn what they said, so that a
+ * check for "nothing shown" is made against the answer, not against the loading state.
+ */
+async function widgetAnswered(expectedReads = 1) {
+  await waitFor(() => expect(getLatestSync).toHaveBeenCalledTimes(expectedReads));
+  await act(async () => {
+    await Promise.all(vi.mocked(getLatestSync).mock.results.map((result) => result.value));
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  });
+}
+
 beforeEach(() => {
   vi.clearAllMocks();
   showCRM = true;
@@ -95,7 +107,7 @@ describe("SyncStatusBanner after a sync", () => {
   it("shows nothing without a latest sync", async () => {
     latest = undefined;
     render(<SyncStatusBanner syncing={false} />, { wrapper: createQueryWrapper().wrapper });
-    await waitFor(() => expect(getLatestSync).toHaveBeenCalled());
+    await widgetAnswered();
     expect(screen.queryByTestId("sync-status-banner")).not.toBeInTheDocument();
   });
 
@@ -118,7 +130,7 @@ describe("SyncStatusBanner after a sync", () => {
     unmount();
 
     render(<SyncSummaryCard />, { wrapper: createQueryWrapper().wrapper });
-    await waitFor(() => expect(getSyncWidgetState).toHaveBeenCalledTimes(2));
+    await widgetAnswered(2);
     expect(screen.queryByTestId("sync-summary-card")).not.toBeInTheDocument();
   });
 });
@@ -137,7 +149,7 @@ describe("SyncSummaryCard", () => {
   it("shows nothing for a sync that is not completed", async () => {
     latest = { ...completed, sync_status: "failed" };
     render(<SyncSummaryCard />, { wrapper: createQueryWrapper().wrapper });
-    await waitFor(() => expect(getLatestSync).toHaveBeenCalled());
+    await widgetAnswered();
     expect(screen.queryByTestId("sync-summary-card")).not.toBeInTheDocument();
   });
 

@@ -48,7 +48,7 @@ export function DetailEmptyState({ texts }: { texts: InboxTextSet }) {
         <KeyHint keys={["Enter"]} label={texts.keyOpen} />
         <KeyHint keys={["A"]} label={texts.keyArchive} />
         <KeyHint keys={["R"]} label={texts.keyReply} />
-        <KeyHint keys={["⌘K"]} label={texts.keySearch} />
+        <KeyHint keys={["/"]} label={texts.keySearch} />
       </div>
     </div>
   );

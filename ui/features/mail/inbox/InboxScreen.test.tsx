@@ -160,6 +160,20 @@ describe("keyboard and row actions", () => {
     expect(within(list()).queryByText("Emne 1")).not.toBeInTheDocument();
   });
 
+  it("'/' puts the focus into the search without typing it there; Ctrl+K is left to the command palette", async () => {
+    const user = userEvent.setup();
+    renderInbox();
+    await findInList("Emne 1");
+    const search = screen.getByRole("combobox", { name: "Søg i emails" });
+    await user.keyboard("{Control>}k{/Control}");
+    expect(search).not.toHaveFocus();
+    await user.keyboard("/");
+    expect(search).toHaveFocus();
+    expect(search).toHaveValue("");
+    await user.keyboard("/");
+    expect(search).toHaveValue("/");
+  });
+
   it("keeps the row removed when the service fails to archive it", async () => {
     vi.spyOn(console, "warn").mockImplementation(() => {});
     mocked.archiveEmail.mockRejectedValue(new Error("offline"));
