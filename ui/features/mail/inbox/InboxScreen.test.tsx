@@ -18,6 +18,12 @@ vi.mock("../api", () => ({
   markEmailAsRead: vi.fn(),
   archiveEmail: vi.fn(),
   deleteEmail: vi.fn(),
+  getEmailThread: vi.fn(),
+  getQuickActions: vi.fn(),
+  getAttachments: vi.fn(),
+  matchFAQs: vi.fn(),
+  matchKnowledgeDocuments: vi.fn(),
+  matchWebsitePages: vi.fn(),
 }));
 vi.mock("@/features/account", async (importOriginal) => ({
   ...(await importOriginal<typeof import("@/features/account")>()),
@@ -66,6 +72,13 @@ const list = () => screen.getByRole("listbox", { name: "Emails" });
 const findInList = async (text: string) => within(await screen.findByRole("listbox", { name: "Emails" })).findByText(text);
 const rowOf = (subject: string) => within(list()).getByText(subject).closest("[role=option]") as HTMLElement;
 const focusedRow = () => document.querySelector("[data-focused]");
+/** The opened body: it is shown in the mail frame, whose document the test reads. */
+const findBody = (text: string) =>
+  waitFor(() => {
+    const frame = screen.getByTitle("Emailens indhold");
+    expect(frame.getAttribute("srcdoc")).toContain(text);
+    return frame;
+  });
 
 beforeEach(() => {
   vi.clearAllMocks();
@@ -77,6 +90,9 @@ beforeEach(() => {
   mocked.markEmailAsRead.mockResolvedValue();
   mocked.archiveEmail.mockResolvedValue();
   mocked.deleteEmail.mockResolvedValue();
+  mocked.getQuickActions.mockResolvedValue([]);
+  mocked.getAttachments.mockResolvedValue([]);
+  for (const match of [mocked.matchFAQs, mocked.matchKnowledgeDocuments, mocked.matchWebsitePages]) match.mockResolvedValue([]);
 });
 
 describe("the list", () => {
@@ -130,7 +146,7 @@ describe("keyboard and row actions", () => {
     await user.keyboard("{ArrowDown}{ArrowDown}{ArrowDown}");
     expect(focusedRow()).toBe(rowOf("Emne 3"));
     await user.keyboard("{ArrowUp}{Enter}");
-    expect(await screen.findByText("Brødtekst for e2")).toBeInTheDocument();
+    await findBody("Brødtekst for e2");
     expect(mocked.markEmailAsRead).not.toHaveBeenCalled();
 
     await user.click(rowOf("Emne 2"));
@@ -268,13 +284,13 @@ describe("filters and folders", () => {
 describe("deep link and connection", () => {
   it("opens the linked e-mail when it is in the list", async () => {
     renderInbox("/inbox/e3");
-    expect(await screen.findByText("Brødtekst for e3")).toBeInTheDocument();
+    await findBody("Brødtekst for e3");
     expect(rowOf("Emne 3")).toHaveAttribute("aria-selected", "true");
   });
 
   it("opens an e-mail that is not in the list by its id alone", async () => {
     renderInbox("/inbox/e99");
-    expect(await screen.findByText("Brødtekst for e99")).toBeInTheDocument();
+    await findBody("Brødtekst for e99");
     expect(mocked.getEmail).toHaveBeenCalledWith("e99", expect.anything());
   });
 
