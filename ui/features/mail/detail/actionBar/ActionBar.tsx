@@ -90,15 +90,20 @@ export function ActionBar(props: ActionBarProps) {
   const { quickActions = [], matches, loading, showCrm, draft, texts } = props;
   const barRef = useRef<HTMLDivElement>(null);
   const [level, setLevel] = useState(0);
+  // The chips' widths with their labels, measured whenever they show them (up to level 1).
+  const labelledWidths = useRef<number[]>([]);
 
   useWidth(
     barRef,
     (width) => {
       // A bar not laid out (hidden, test document) keeps everything.
       if (width === 0) return;
-      // Chips keep their labels up to level 1, so only then do their widths say anything.
-      const chips = Array.from(barRef.current?.querySelectorAll<HTMLElement>("[data-chip]") ?? []).map((chip) => chip.offsetWidth);
-      setLevel((current) => collapseLevel(width, current <= 1 ? chips : []));
+      setLevel((current) => {
+        if (current <= 1) {
+          labelledWidths.current = Array.from(barRef.current?.querySelectorAll<HTMLElement>("[data-chip]") ?? []).map((chip) => chip.offsetWidth);
+        }
+        return collapseLevel(width, labelledWidths.current);
+      });
     },
     [quickActions, matches, loading],
   );

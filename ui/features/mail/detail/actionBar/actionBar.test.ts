@@ -50,9 +50,16 @@ describe("collapseLevel", () => {
     expect(collapseLevel(width)).toBe(level);
   });
 
-  it("drops to level 1 when the chips need more than one pixel beyond the row", () => {
-    expect(collapseLevel(600, [200, 200, 189])).toBe(0); // 589 + 12 = 601: one pixel over is still fine
-    expect(collapseLevel(600, [200, 200, 190])).toBe(1);
+  it("hides Reply/Forward when the chips need more than one pixel beyond the row beside them", () => {
+    // The row beside Reply/Forward is 600 - 80 = 520 wide; 3 chips need their widths and 12.
+    expect(collapseLevel(600, [170, 170, 169])).toBe(0); // 521: one pixel over is still fine
+    expect(collapseLevel(600, [170, 170, 170])).toBe(1);
     expect(collapseLevel(500, [100])).toBe(1);
+  });
+
+  it("folds the quick actions when the chips do not fit the whole bar", () => {
+    expect(collapseLevel(600, [200, 200, 189])).toBe(1); // 601
+    expect(collapseLevel(600, [200, 200, 190])).toBe(2);
+    expect(collapseLevel(500, [300, 300])).toBe(2);
   });
 });

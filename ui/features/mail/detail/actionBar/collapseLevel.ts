@@ -6,12 +6,21 @@
 const THRESHOLDS = [580, 480, 400, 340, 280, 220, 160];
 export const GAP_BETWEEN_CHIPS = 6;
 
+/** Room the Reply and Forward buttons take beside the chips. */
+export const REPLY_FORWARD_WIDTH = 80;
+
+/**
+ * `chipWidths` are the chips with their labels. When they do not fit beside Reply/Forward those
+ * go (level 1); when they do not fit the whole bar either, the quick actions fold (level 2), so
+ * no chip is ever cut off.
+ */
 export function collapseLevel(barWidth: number, chipWidths: readonly number[] = []): number {
   const byWidth = THRESHOLDS.findIndex((threshold) => barWidth >= threshold);
   const level = byWidth === -1 ? THRESHOLDS.length : byWidth;
-  if (level === 0 && chipWidths.length > 0) {
+  if (level <= 1 && chipWidths.length > 0) {
     const needed = chipWidths.reduce((sum, width) => sum + width, 0) + GAP_BETWEEN_CHIPS * (chipWidths.length - 1);
-    if (needed - barWidth > 1) return 1;
+    if (needed - barWidth > 1) return 2;
+    if (level === 0 && needed - (barWidth - REPLY_FORWARD_WIDTH) > 1) return 1;
   }
   return level;
 }
