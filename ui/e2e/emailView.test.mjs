@@ -141,6 +141,9 @@ describe("the email view", { skip }, () => {
       assert.equal(await last.getAttribute("aria-current"), "true");
       await page.waitForTimeout(400);
       await screenshot(page, `email-view-thread-${language}-${theme}`);
+      // A frame whose colour scheme differs from the app's gets an opaque white backdrop.
+      const frameScheme = await page.frameLocator("iframe").first().locator("html").evaluate((root) => getComputedStyle(root).colorScheme);
+      assert.equal(frameScheme, theme);
 
       // The oldest card becomes the reply context and offers a reply to it.
       await cards.last().locator('[role="button"]').first().click({ position: { x: 12, y: 12 } });
@@ -173,7 +176,7 @@ describe("the email view", { skip }, () => {
 
   it("keeps a narrow pane usable, with labels as tooltips", async () => {
     const page = await openPage("en", "light");
-    await page.setViewportSize({ width: 980, height: 760 });
+    await page.setViewportSize({ width: 900, height: 760 });
     const threaded = (await inboxRows()).find((email) => (email.thread_count ?? 1) >= 2);
     await page.goto(harness.url(`/inbox/${threaded.id}`));
     await page.locator("[data-thread-index]").first().waitFor();

@@ -1,6 +1,7 @@
 import { frameContentPolicy } from "./mailHtmlPolicy";
 
 const BASE_STYLE = `
+:root { color-scheme: light; }
 html, body { margin: 0; padding: 0; background: transparent; }
 body { font-family: system-ui, -apple-system, "Segoe UI", Roboto, sans-serif; font-size: 14px; line-height: 1.7;
   color: #1d1d1f; overflow-wrap: anywhere; word-wrap: break-word; }
@@ -19,7 +20,9 @@ img[width="0"], img[width="1"], img[height="0"], img[height="1"], img[hidden] { 
 
 // Mail is written for white paper; in the dark theme its colours give way so that no dark text
 // lands on the dark background.
+// The frame's colour scheme must match the app's, or the engine paints it an opaque white.
 const DARK_STYLE = `
+:root { color-scheme: dark; }
 body { color: #e5e7eb; }
 body *, font, .gmail_quote, .gmail_attr, .OutlookMessageHeader, .MsoNormal, [class^="x_"] { color: #e5e7eb !important; }
 div, p, span, td, th, tr, table, tbody, center, section, article { background-color: transparent !important; }
