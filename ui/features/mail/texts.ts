@@ -78,6 +78,9 @@ export const inboxTexts = defineTexts({
     to: "Til",
     noContent: "Ingen email indhold tilgængelig",
     loadingEmail: "Indlæser email...",
+    deletePermanentlyTitle: "Slet permanent?",
+    deletePermanentlyText: "Emailen ligger i papirkurven og slettes nu for altid. Det kan ikke fortrydes.",
+    deletePermanently: "Slet permanent",
   },
   en: {
     pageTitle: "Your new messages",
@@ -155,6 +158,9 @@ export const inboxTexts = defineTexts({
     to: "To",
     noContent: "No email content available",
     loadingEmail: "Loading email...",
+    deletePermanentlyTitle: "Delete permanently?",
+    deletePermanentlyText: "The email is in the trash and will now be deleted for good. This cannot be undone.",
+    deletePermanently: "Delete permanently",
   },
   no: {
     pageTitle: "Dine nye meldinger",
@@ -231,6 +237,9 @@ export const inboxTexts = defineTexts({
     to: "Til",
     noContent: "Intet e-postinnhold tilgjengelig",
     loadingEmail: "Laster e-post...",
+    deletePermanentlyTitle: "Slette permanent?",
+    deletePermanentlyText: "E-posten ligger i papirkurven og slettes nå for godt. Dette kan ikke angres.",
+    deletePermanently: "Slett permanent",
   },
   sv: {
     pageTitle: "Dina nya meddelanden",
@@ -307,6 +316,9 @@ export const inboxTexts = defineTexts({
     to: "Till",
     noContent: "Inget e-postinnehåll tillgängligt",
     loadingEmail: "Laddar e-post...",
+    deletePermanentlyTitle: "Radera permanent?",
+    deletePermanentlyText: "E-postmeddelandet ligger i papperskorgen och raderas nu för gott. Det går inte att ångra.",
+    deletePermanently: "Radera permanent",
   },
   de: {
     pageTitle: "Deine neuen Nachrichten",
@@ -385,6 +397,9 @@ export const inboxTexts = defineTexts({
     to: "An",
     noContent: "Kein E-Mail-Inhalt verfügbar",
     loadingEmail: "E-Mail wird geladen...",
+    deletePermanentlyTitle: "Endgültig löschen?",
+    deletePermanentlyText: "Die E-Mail liegt im Papierkorb und wird jetzt endgültig gelöscht. Das lässt sich nicht rückgängig machen.",
+    deletePermanently: "Endgültig löschen",
   },
 });
 

@@ -173,6 +173,28 @@ describe("keyboard and row actions", () => {
     expect(within(list()).queryByText("Emne 1")).not.toBeInTheDocument();
   });
 
+  it("asks once before deleting for good from the trash; elsewhere a delete is one key", async () => {
+    mocked.getEmailFolders.mockResolvedValue([{ id: "t", name: "Trash", type: "trash", provider: "outlook", isSystem: true, unreadCount: 0 }]);
+    const user = userEvent.setup();
+    renderInbox();
+    await findInList("Emne 1");
+    await user.click(screen.getByRole("button", { name: "Mapper" }));
+    await user.click(screen.getByRole("button", { name: /^Papirkurv/ }));
+    await findInList("Emne 1");
+
+    await user.keyboard("d");
+    const question = await screen.findByRole("alertdialog", { name: "Slet permanent?" });
+    await user.click(within(question).getByRole("button", { name: "Annuller" }));
+    expect(mocked.deleteEmail).not.toHaveBeenCalled();
+    expect(within(list()).getByText("Emne 1")).toBeInTheDocument();
+
+    await user.keyboard("d");
+    await user.click(within(await screen.findByRole("alertdialog")).getByRole("button", { name: "Slet permanent" }));
+    expect(mocked.deleteEmail).toHaveBeenCalledTimes(1);
+    expect(mocked.deleteEmail).toHaveBeenCalledWith("e1");
+    expect(within(list()).queryByText("Emne 1")).not.toBeInTheDocument();
+  });
+
   it("keeps the row removed when the service fails to archive it", async () => {
     vi.spyOn(console, "warn").mockImplementation(() => {});
     mocked.archiveEmail.mockRejectedValue(new Error("offline"));
