@@ -1,5 +1,6 @@
 #include "HostRuntime.h"
 
+#include "AppPage.h"
 #include "AppSchemeHandler.h"
 #include "BuiltInCommands.h"
 #include "HostBridge.h"
@@ -16,6 +17,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace norva {
@@ -39,6 +41,9 @@ HostRuntime::HostRuntime(AppConfiguration configuration, HostKey key, QStringLis
     m_profile = new QWebEngineProfile(QStringLiteral("norva"), this);
     m_profile->setPersistentStoragePath(dataDirectory() + QStringLiteral("/webview"));
     m_profile->setCachePath(dataDirectory() + QStringLiteral("/webview-cache"));
+    // The engine would hand addresses of schemes it does not know (smb:, search-ms:, ms-…:) to
+    // the system; only the shell's own rules may open anything outside.
+    m_profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
 
     qApp->installEventFilter(new WindowCloseGuard([this] { return m_quitting; }, this));
     registerBuiltInCommands(*this);
@@ -105,7 +110,7 @@ HostWindow* HostRuntime::createWindow(const WindowOptions& options)
 {
     if (options.label.isEmpty() || window(options.label))
         return nullptr;
-    auto* window = new HostWindow(options, m_profile);
+    auto* window = new HostWindow(options, new QWebEnginePage(m_profile));
     registerWindow(window);
     window->view()->load(options.url);
     return window;
@@ -116,15 +121,16 @@ HostWindow* HostRuntime::createMainWindow()
     const WindowConfiguration& config = m_configuration.mainWindow;
     const WindowOptions options{config.label, config.title, m_configuration.startUrl(), config.innerSize,
                                 config.minimumInnerSize};
-    auto* window = new HostWindow(options, m_profile);
-    QWebEnginePage* page = window->view()->page();
+    auto* page = new AppPage(m_profile, NavigationPolicy(m_configuration.trustedOrigins()),
+                             [this](const QUrl& url) { openExternally(url.toString(QUrl::FullyEncoded)); });
+    auto* window = new HostWindow(options, page);
     for (const PageScript& script : std::as_const(m_pageScripts))
         page->scripts().insert(toWebEngineScript(script));
 
     auto* bridge = new HostBridge(config.label, page, m_configuration.trustedOrigins(), m_dispatcher, window);
     auto* channel = new QWebChannel(page);
     channel->registerObject(QStringLiteral("norvaHost"), bridge);
-    page->setWebChannel(channel);
+    page->setHostChannel(channel);
     window->setBridge(bridge);
 
     registerWindow(window);
@@ -147,6 +153,12 @@ void HostRuntime::emitToAll(const QString& event, const QJsonValue& payload)
         if (open->bridge())
             open->bridge()->sendEvent(event, payload);
     }
+}
+
+void HostRuntime::openExternally(const QString& address) const
+{
+    if (m_externalOpener)
+        m_externalOpener(address);
 }
 
 void HostRuntime::quit(int exitCode)

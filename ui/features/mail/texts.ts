@@ -438,13 +438,26 @@ export const filterTexts = {
   unknownError: "Ukendt fejl",
 } as const;
 
-/**
- * Texts of the open e-mail: toolbar, conversation, reply suggestions and the context picker. The
- * conversation's own words ("Nyeste", "Valgt til svar", …) are Danish in every language, so only
- * the Danish record holds them.
- */
+/** Texts of the open e-mail: toolbar, conversation, reply suggestions and the context picker. */
+// The conversation's own words, Danish in every language.
+const conversationWords = {
+  newest: "Nyeste",
+  chosenForReply: "Valgt til svar",
+  generateReplyToThis: "Generer svar til denne besked",
+  loadingThread: "Indlæser tråd...",
+  loadingEmail: "Indlæser email...",
+  noContent: "Ingen indhold",
+  messagesInThread: " beskeder i denne tråd",
+  noEmailContentAvailable: "Ingen email indhold tilgængelig",
+  noEmailContent: "Ingen email indhold",
+  originalMessage: "Original besked",
+  noReplySuggestions: "Ingen svarforslag",
+  noSubjectDanish: "(Intet emne)",
+};
+
 export const detailTexts = defineTexts({
   da: {
+    ...conversationWords,
     threadSummary: "Trådresumé",
     aiSummary: "AI-resumé",
     summaryOfThread: "Resumé af {count} emails i tråden:",
@@ -478,20 +491,8 @@ export const detailTexts = defineTexts({
     emailContent: "Emailens indhold",
     unknown: "Ukendt",
     you: "Du",
-    newest: "Nyeste",
-    chosenForReply: "Valgt til svar",
-    generateReplyToThis: "Generer svar til denne besked",
-    loadingThread: "Indlæser tråd...",
-    loadingEmail: "Indlæser email...",
-    noContent: "Ingen indhold",
-    messagesInThread: " beskeder i denne tråd",
-    noEmailContentAvailable: "Ingen email indhold tilgængelig",
-    noEmailContent: "Ingen email indhold",
-    originalMessage: "Original besked",
-    noReplySuggestions: "Ingen svarforslag",
     composerTitle: "AI-svar",
     composerComingSoon: "AI-svarskriveren kommer i en kommende opdatering. Indtil da kan du svare fra din mailboks.",
-    composerStartsWith: "Start: {choice}",
     forwardTitle: "Videresend",
     forwardComingSoon: "Videresendelse kommer i en kommende opdatering. Indtil da kan du videresende fra din mailboks.",
     close: "Luk",
@@ -502,11 +503,11 @@ export const detailTexts = defineTexts({
     inboxSearchFailed: "Kunne ikke søge i indbakken. Tjek at din email er forbundet.",
     searching: "Søger...",
     noEmailsFound: "Ingen emails fundet",
-    noSubjectDanish: "(Intet emne)",
     done: "Færdig",
     clearAll: "Ryd alle",
   },
   en: {
+    ...conversationWords,
     threadSummary: "Thread Summary",
     aiSummary: "AI Summary",
     summaryOfThread: "Summary of {count} emails in thread:",
@@ -542,7 +543,6 @@ export const detailTexts = defineTexts({
     you: "You",
     composerTitle: "AI reply",
     composerComingSoon: "The AI reply composer arrives in a coming update. Until then, reply from your mailbox.",
-    composerStartsWith: "Start: {choice}",
     forwardTitle: "Forward",
     forwardComingSoon: "Forwarding arrives in a coming update. Until then, forward from your mailbox.",
     close: "Close",
@@ -557,6 +557,7 @@ export const detailTexts = defineTexts({
     clearAll: "Clear all",
   },
   no: {
+    ...conversationWords,
     threadSummary: "Trådsammendrag",
     aiSummary: "AI-sammendrag",
     summaryOfThread: "Sammendrag av {count} e-poster i tråden:",
@@ -602,8 +603,11 @@ export const detailTexts = defineTexts({
     noEmailsFound: "Ingen e-poster funnet",
     done: "Ferdig",
     clearAll: "Fjern alle",
+    aiAuto: "AI Auto",
+    faq: "FAQ",
   },
   sv: {
+    ...conversationWords,
     threadSummary: "Trådsammanfattning",
     aiSummary: "AI-sammanfattning",
     summaryOfThread: "Sammanfattning av {count} e-postmeddelanden i tråden:",
@@ -649,8 +653,11 @@ export const detailTexts = defineTexts({
     noEmailsFound: "Inga e-postmeddelanden hittades",
     done: "Klar",
     clearAll: "Rensa alla",
+    aiAuto: "AI Auto",
+    faq: "FAQ",
   },
   de: {
+    ...conversationWords,
     threadSummary: "Verlaufszusammenfassung",
     aiSummary: "KI-Zusammenfassung",
     summaryOfThread: "Zusammenfassung von {count} E-Mails im Verlauf:",
@@ -697,6 +704,7 @@ export const detailTexts = defineTexts({
     noEmailsFound: "Keine E-Mails gefunden",
     done: "Fertig",
     clearAll: "Alle entfernen",
+    faq: "FAQ",
   },
 });
 

@@ -3,6 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { initializeApiClient } from "@/core/api/config";
 import { localStore } from "@/core/session/localStore";
 import { installFakeNetwork, jsonResponse, type SeenRequest } from "@/core/testing/fakeNetwork";
+import { FrameData } from "@/frame/FrameData";
 import { ToastService } from "@/frame/toast";
 import { IntegrationsScreen } from "./IntegrationsScreen";
 import { integrationMessages, screenTexts, syncConfirmTexts, syncDialogTexts } from "./texts";
@@ -53,7 +54,9 @@ const listReads = (requests: SeenRequest[]) => requests.filter((request) => new 
 function renderScreen() {
   return render(
     <ToastService>
-      <IntegrationsScreen />
+      <FrameData>
+        <IntegrationsScreen />
+      </FrameData>
     </ToastService>,
   );
 }

@@ -1,6 +1,8 @@
 import { useEffect, useRef } from "react";
-import { useQuery } from "@/core/data/useQuery";
+import { useApiQuery } from "@/core/data";
+import { useLanguage } from "@/core/i18n";
 import { getAttachments, getEmail, getEmailThread, getQuickActions, type Email, type EmailAttachment, type QuickAction } from "../api";
+import { mailKeys } from "../queryKeys";
 import { answerFor, loadMatches, type EmailMatches } from "./matches";
 import { mergeDetail } from "./mergeDetail";
 import { conversationOf, type Conversation } from "./thread/threadModel";
@@ -32,8 +34,11 @@ const warn = (what: string) => (error: unknown) => console.warn(`[EmailDetail] $
 
 /** Everything the pane loads for the selected e-mail; answers for an earlier selection are dropped. */
 export function useEmailDetail({ email, openedEmailId, onDetailLoaded, onNotFound }: UseEmailDetailOptions): EmailDetailState {
+  const { language } = useLanguage();
   const openedByIdAlone = openedEmailId !== null && email === null;
-  const detailQuery = useQuery((signal) => getEmail(openedEmailId ?? "", signal), [openedEmailId], {
+  const detailQuery = useApiQuery({
+    queryKey: mailKeys.email(openedEmailId),
+    queryFn: (signal) => getEmail(openedEmailId ?? "", signal),
     enabled: openedEmailId !== null,
     onError: (error) => {
       warn("detail")(error);
@@ -53,30 +58,35 @@ export function useEmailDetail({ email, openedEmailId, onDetailLoaded, onNotFoun
   const detailSettled = opened && !detailQuery.loading;
 
   const threadId = opened ? shown?.thread_id : undefined;
-  const threadQuery = useQuery(
-    async (signal) => ({ emailId: selectedId ?? "", thread: await getEmailThread(selectedId ?? "", signal) }),
-    [selectedId, threadId],
-    { enabled: threadId !== undefined, onError: warn("thread") },
-  );
+  const threadQuery = useApiQuery({
+    queryKey: mailKeys.thread(selectedId),
+    queryFn: async (signal) => ({ emailId: selectedId ?? "", thread: await getEmailThread(selectedId ?? "", signal) }),
+    enabled: threadId !== undefined,
+    onError: warn("thread"),
+  });
   const thread = answerFor(selectedId, threadQuery.data)?.thread;
 
   // The matches need the full body, so they start once the detail has answered (or failed).
   const matchSource = useRef(shown);
   matchSource.current = shown;
-  const matchesQuery = useQuery((signal) => loadMatches(matchSource.current ?? { id: "", subject: "" }, signal), [selectedId, detailSettled], {
+  const matchesQuery = useApiQuery({
+    queryKey: mailKeys.matches(selectedId),
+    queryFn: (signal) => loadMatches(matchSource.current ?? { id: "", subject: "" }, signal),
     enabled: detailSettled,
   });
 
-  const actionsQuery = useQuery(
-    async (signal) => ({ emailId: selectedId ?? "", actions: await getQuickActions(selectedId ?? "", signal) }),
-    [selectedId],
-    { enabled: selectedId !== undefined, onError: warn("quick actions") },
-  );
-  const attachmentsQuery = useQuery(
-    async (signal) => ({ emailId: selectedId ?? "", attachments: await getAttachments(selectedId ?? "", signal) }),
-    [selectedId],
-    { enabled: selectedId !== undefined, onError: warn("attachments") },
-  );
+  const actionsQuery = useApiQuery({
+    queryKey: mailKeys.quickActions(selectedId, language),
+    queryFn: async (signal) => ({ emailId: selectedId ?? "", actions: await getQuickActions(selectedId ?? "", signal) }),
+    enabled: selectedId !== undefined,
+    onError: warn("quick actions"),
+  });
+  const attachmentsQuery = useApiQuery({
+    queryKey: mailKeys.attachments(selectedId),
+    queryFn: async (signal) => ({ emailId: selectedId ?? "", attachments: await getAttachments(selectedId ?? "", signal) }),
+    enabled: selectedId !== undefined,
+    onError: warn("attachments"),
+  });
 
   const actionsAnswer = answerFor(selectedId, actionsQuery.data);
   const actionsFailed = !actionsQuery.loading && actionsQuery.error !== undefined;

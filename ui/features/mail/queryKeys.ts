@@ -1,0 +1,17 @@
+import { featureKeys } from "@/core/data";
+
+const mail = featureKeys("mail");
+
+export const mailKeys = {
+  all: mail.all,
+  labels: mail.of("labels"),
+  folders: mail.of("folders"),
+  /** The first page of one list view (search, tab, filters, folder), with appended pages. */
+  list: (listKey: string) => mail.of("list", listKey),
+  email: (id: string | null) => mail.of("email", id),
+  thread: (id: string | undefined) => mail.of("thread", id),
+  /** Quick-action labels come in the asking language. */
+  quickActions: (id: string | undefined, language: string) => mail.of("quick-actions", id, language),
+  attachments: (id: string | undefined) => mail.of("attachments", id),
+  matches: (id: string | undefined) => mail.of("matches", id),
+};
