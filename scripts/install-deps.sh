@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool trayer imagemagick
   gnome-keyring dbus dbus-x11 libsecret-tools xdg-utils
-  chromium fonts-dejavu-core wrk curl
+  chromium fonts-dejavu-core wrk curl sqlite3
 )
 
 missing=()

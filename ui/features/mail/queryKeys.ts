@@ -9,4 +9,9 @@ export const mailKeys = {
   /** The first page of one list view (search, tab, filters, folder), with appended pages. */
   list: (listKey: string) => mail.of("list", listKey),
   email: (id: string | null) => mail.of("email", id),
+  thread: (id: string | undefined) => mail.of("thread", id),
+  /** Quick-action labels come in the asking language. */
+  quickActions: (id: string | undefined, language: string) => mail.of("quick-actions", id, language),
+  attachments: (id: string | undefined) => mail.of("attachments", id),
+  matches: (id: string | undefined) => mail.of("matches", id),
 };

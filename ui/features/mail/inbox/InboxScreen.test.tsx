@@ -19,6 +19,12 @@ vi.mock("../api", () => ({
   markEmailAsRead: vi.fn(),
   archiveEmail: vi.fn(),
   deleteEmail: vi.fn(),
+  getEmailThread: vi.fn(),
+  getQuickActions: vi.fn(),
+  getAttachments: vi.fn(),
+  matchFAQs: vi.fn(),
+  matchKnowledgeDocuments: vi.fn(),
+  matchWebsitePages: vi.fn(),
 }));
 vi.mock("@/features/account", async (importOriginal) => ({
   ...(await importOriginal<typeof import("@/features/account")>()),
@@ -69,6 +75,13 @@ const list = () => screen.getByRole("listbox", { name: "Emails" });
 const findInList = async (text: string) => within(await screen.findByRole("listbox", { name: "Emails" })).findByText(text);
 const rowOf = (subject: string) => within(list()).getByText(subject).closest("[role=option]") as HTMLElement;
 const focusedRow = () => document.querySelector("[data-focused]");
+/** The opened body: it is shown in the mail frame, whose document the test reads. */
+const findBody = (text: string) =>
+  waitFor(() => {
+    const frame = screen.getByTitle("Emailens indhold");
+    expect(frame.getAttribute("srcdoc")).toContain(text);
+    return frame;
+  });
 
 beforeEach(() => {
   vi.clearAllMocks();
@@ -80,6 +93,9 @@ beforeEach(() => {
   mocked.markEmailAsRead.mockResolvedValue();
   mocked.archiveEmail.mockResolvedValue();
   mocked.deleteEmail.mockResolvedValue();
+  mocked.getQuickActions.mockResolvedValue([]);
+  mocked.getAttachments.mockResolvedValue([]);
+  for (const match of [mocked.matchFAQs, mocked.matchKnowledgeDocuments, mocked.matchWebsitePages]) match.mockResolvedValue([]);
 });
 
 describe("the list", () => {
@@ -133,7 +149,7 @@ describe("keyboard and row actions", () => {
     await user.keyboard("{ArrowDown}{ArrowDown}{ArrowDown}");
     expect(focusedRow()).toBe(rowOf("Emne 3"));
     await user.keyboard("{ArrowUp}{Enter}");
-    expect(await screen.findByText("Brødtekst for e2")).toBeInTheDocument();
+    await findBody("Brødtekst for e2");
     expect(mocked.markEmailAsRead).not.toHaveBeenCalled();
 
     await user.click(rowOf("Emne 2"));
@@ -156,6 +172,28 @@ describe("keyboard and row actions", () => {
     expect(mocked.deleteEmail).not.toHaveBeenCalled();
     await user.keyboard("{Escape}{Escape}");
     await user.keyboard("d");
+    expect(mocked.deleteEmail).toHaveBeenCalledWith("e1");
+    expect(within(list()).queryByText("Emne 1")).not.toBeInTheDocument();
+  });
+
+  it("asks once before deleting for good from the trash; elsewhere a delete is one key", async () => {
+    mocked.getEmailFolders.mockResolvedValue([{ id: "t", name: "Trash", type: "trash", provider: "outlook", isSystem: true, unreadCount: 0 }]);
+    const user = userEvent.setup();
+    renderInbox();
+    await findInList("Emne 1");
+    await user.click(screen.getByRole("button", { name: "Mapper" }));
+    await user.click(screen.getByRole("button", { name: /^Papirkurv/ }));
+    await findInList("Emne 1");
+
+    await user.keyboard("d");
+    const question = await screen.findByRole("alertdialog", { name: "Slet permanent?" });
+    await user.click(within(question).getByRole("button", { name: "Annuller" }));
+    expect(mocked.deleteEmail).not.toHaveBeenCalled();
+    expect(within(list()).getByText("Emne 1")).toBeInTheDocument();
+
+    await user.keyboard("d");
+    await user.click(within(await screen.findByRole("alertdialog")).getByRole("button", { name: "Slet permanent" }));
+    expect(mocked.deleteEmail).toHaveBeenCalledTimes(1);
     expect(mocked.deleteEmail).toHaveBeenCalledWith("e1");
     expect(within(list()).queryByText("Emne 1")).not.toBeInTheDocument();
   });
@@ -285,13 +323,13 @@ describe("filters and folders", () => {
 describe("deep link and connection", () => {
   it("opens the linked e-mail when it is in the list", async () => {
     renderInbox("/inbox/e3");
-    expect(await screen.findByText("Brødtekst for e3")).toBeInTheDocument();
+    await findBody("Brødtekst for e3");
     expect(rowOf("Emne 3")).toHaveAttribute("aria-selected", "true");
   });
 
   it("opens an e-mail that is not in the list by its id alone", async () => {
     renderInbox("/inbox/e99");
-    expect(await screen.findByText("Brødtekst for e99")).toBeInTheDocument();
+    await findBody("Brødtekst for e99");
     expect(mocked.getEmail).toHaveBeenCalledWith("e99", expect.anything());
   });
 

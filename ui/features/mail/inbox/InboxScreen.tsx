@@ -1,6 +1,8 @@
 import { useCallback, useMemo, useRef, useState } from "react";
 import { useNavigate, useParams } from "react-router-dom";
-import { fillPlaceholders, useLanguage, useTexts } from "@/core/i18n";
+import { Trash2 } from "lucide-react";
+import { ConfirmDialog } from "@/core/dialogs/ConfirmDialog";
+import { commonTexts, fillPlaceholders, useLanguage, useTexts } from "@/core/i18n";
 import { useApiQuery } from "@/core/data";
 import { INBOX_SEARCH_FIELD_ID } from "@/frame/commands";
 import { useGlobalRefresh } from "@/frame/globalRefresh";
@@ -40,6 +42,7 @@ export function InboxScreen() {
   const navigate = useNavigate();
   const { language } = useLanguage();
   const texts = useTexts(inboxTexts);
+  const common = useTexts(commonTexts);
   const toast = useToast();
   const listReloadRef = useRef<() => void>(() => {});
   // A finished sync has brought mail: show it at once.
@@ -103,6 +106,7 @@ export function InboxScreen() {
     search,
     routeEmailId,
     searchResultShown,
+    inTrash: folder?.type === "trash",
     onToggleThread: toggleThread,
     texts,
     toast,
@@ -220,6 +224,15 @@ export function InboxScreen() {
           </div>
         </>
       )}
+      <ConfirmDialog
+        open={rows.pendingDelete !== null}
+        icon={Trash2}
+        title={texts.deletePermanentlyTitle}
+        description={texts.deletePermanentlyText}
+        cancelLabel={common.cancel}
+        confirmLabel={texts.deletePermanently}
+        onAnswer={rows.answerPendingDelete}
+      />
       {rows.contextMenu && (
         <RowContextMenu
           x={rows.contextMenu.x}

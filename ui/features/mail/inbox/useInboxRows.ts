@@ -15,6 +15,8 @@ interface InboxRowsInput {
   search: InboxSearch;
   routeEmailId: string | undefined;
   searchResultShown: boolean;
+  /** The trash is shown: a delete there is for good and is asked about first. */
+  inTrash: boolean;
   onToggleThread: (threadId: string) => void;
   texts: InboxTextSet;
   toast: ToastApi;
@@ -30,17 +32,18 @@ interface ContextMenuState {
 const markRead = (email: Email): Email => ({ ...email, is_read: true });
 
 /** Focus, selection, opening, archive and delete over the rows as they are displayed. */
-export function useInboxRows({ groups, list, search, routeEmailId, searchResultShown, onToggleThread, texts, toast }: InboxRowsInput) {
+export function useInboxRows({ groups, list, search, routeEmailId, searchResultShown, inTrash, onToggleThread, texts, toast }: InboxRowsInput) {
   const [focusedIndex, setFocusedIndex] = useState(-1);
   const [selectedEmail, setSelectedEmail] = useState<Email | null>(null);
   const [openedEmailId, setOpenedEmailId] = useState<string | null>(null);
   const [contextMenu, setContextMenu] = useState<ContextMenuState | null>(null);
+  const [pendingDelete, setPendingDelete] = useState<Email | null>(null);
   const scrollRef = useRef<HTMLDivElement>(null);
 
   // Handlers read the latest values through one ref, so the row actions keep their identity
   // and a key press redraws two rows, not the whole list.
-  const state = useRef({ groups, focusedIndex, selectedEmail, openedEmailId, contextMenu, list, search, texts, toast });
-  state.current = { groups, focusedIndex, selectedEmail, openedEmailId, contextMenu, list, search, texts, toast };
+  const state = useRef({ groups, focusedIndex, selectedEmail, openedEmailId, contextMenu, list, search, texts, toast, inTrash });
+  state.current = { groups, focusedIndex, selectedEmail, openedEmailId, contextMenu, list, search, texts, toast, inTrash };
 
   const selectFirst = useCallback((shownGroups: ThreadGroup[]) => {
     const first = shownGroups[0]?.latest_email ?? null;
@@ -77,8 +80,13 @@ export function useInboxRows({ groups, list, search, routeEmailId, searchResultS
   );
 
   const removeEmail = useCallback(
-    (email: Email, kind: "archive" | "delete") => {
+    (email: Email, kind: "archive" | "delete", confirmed = false) => {
       const { texts: currentTexts, toast: currentToast, selectedEmail: selected } = state.current;
+      if (kind === "delete" && state.current.inTrash && !confirmed) {
+        setContextMenu(null);
+        setPendingDelete(email);
+        return;
+      }
       changeEverywhere(email.id, null);
       if (selected?.id === email.id) {
         setSelectedEmail(null);
@@ -112,6 +120,15 @@ export function useInboxRows({ groups, list, search, routeEmailId, searchResultS
   }, []);
 
   const closeContextMenu = useCallback(() => setContextMenu(null), []);
+
+  const answerPendingDelete = useCallback(
+    (yes: boolean) => {
+      const email = pendingDelete;
+      setPendingDelete(null);
+      if (yes && email) removeEmail(email, "delete", true);
+    },
+    [pendingDelete, removeEmail],
+  );
 
   const handleContextChoice = useCallback(
     (choice: ContextMenuChoice) => {
@@ -204,5 +221,7 @@ export function useInboxRows({ groups, list, search, routeEmailId, searchResultS
     handleDetailLoaded,
     handleContextChoice,
     closeContextMenu,
+    pendingDelete,
+    answerPendingDelete,
   };
 }

@@ -1,0 +1,189 @@
+import { useMemo, useRef, useState } from "react";
+import { localeForLanguage, useTexts } from "@/core/i18n";
+import { getDraft, type ContextEmail } from "../api";
+import { detailTexts, inboxTexts } from "../texts";
+import { ActionBar, type ActionChoice } from "./actionBar/ActionBar";
+import { fallbackQuickActions } from "./actionBar/actionBarModel";
+import { QuotedParts, ThreadCards } from "./ConversationView";
+import { DetailToolbar } from "./DetailToolbar";
+import { EmailHeader } from "./EmailHeader";
+import { EmailHtmlView } from "./html/EmailHtmlView";
+import { MailContextPicker } from "./MailContextPicker";
+import { ReplyPlaceholder } from "./ReplyPlaceholder";
+import { splitQuotedReplies } from "./thread/quotedReplies";
+import { threadSender, type ReplyContext } from "./thread/threadModel";
+import type { EmailDetailState } from "./useEmailDetail";
+import { useWidth } from "./useWidth";
+
+type PaneMode =
+  | { kind: "reading" }
+  | { kind: "composing"; startedFrom: string; replyContext: ReplyContext | null }
+  | { kind: "forwarding" };
+
+const NARROW_PANE = 520;
+
+interface OpenEmailProps {
+  detail: EmailDetailState & { shown: NonNullable<EmailDetailState["shown"]> };
+  showCrm: boolean;
+  language: string;
+}
+
+/** One opened e-mail; its view state starts fresh for every e-mail (the pane keys it by id). */
+export function OpenEmail({ detail, showCrm, language }: OpenEmailProps) {
+  const texts = useTexts(detailTexts);
+  const inbox = useTexts(inboxTexts);
+  const email = detail.shown;
+  const conversation = detail.conversation;
+  const [mode, setMode] = useState<PaneMode>({ kind: "reading" });
+  const [openDropdown, setOpenDropdown] = useState<string | null>(null);
+  const [chosen, setChosen] = useState<{ index: number; context: ReplyContext } | null>(null);
+  const [currentIndex, setCurrentIndex] = useState<number | null>(null);
+  const [contextEmails, setContextEmails] = useState<ContextEmail[]>([]);
+  const [pickerOpen, setPickerOpen] = useState(false);
+  const [narrow, setNarrow] = useState(false);
+  const paneRef = useRef<HTMLElement>(null);
+  const threadRef = useRef<HTMLOListElement>(null);
+
+  useWidth(paneRef, (width) => setNarrow(width > 0 && width <= NARROW_PANE));
+
+  const parts = useMemo(() => (conversation ? [] : splitQuotedReplies(email.body ?? "")), [conversation, email.body]);
+  const quickActions = detail.quickActionsFailed ? fallbackQuickActions(texts) : detail.quickActions;
+
+  const compose = (startedFrom: string, replyContext: ReplyContext | null = chosen?.context ?? null) => {
+    setOpenDropdown(null);
+    setMode({ kind: "composing", startedFrom, replyContext });
+  };
+  const handleChoice = (choice: ActionChoice) => {
+    const label =
+      choice.kind === "auto" ? texts.aiAuto
+      : choice.kind === "faq" ? `${texts.faq}: ${choice.match.question}`
+      : choice.kind === "knowledge" ? `${texts.knowledgeBase}: ${choice.match.title}`
+      : choice.kind === "website" ? `${texts.website}: ${choice.match.page_title}`
+      : choice.kind === "calendar" ? (choice.option === "schedule" ? texts.scheduleMeeting : texts.checkAvailability)
+      : choice.action.label;
+    compose(label);
+  };
+  const handleDraftReady = async () => {
+    if (!email.draft) return;
+    const stored = await getDraft(email.draft.id).catch((error: unknown) => {
+      console.warn("[EmailDetail] draft:", error);
+      return undefined;
+    });
+    compose(stored?.text || email.draft.text || texts.draftReady, null);
+  };
+  const handleChooseThreadMessage = (index: number) => {
+    const message = conversation?.messages[index];
+    if (!message) return;
+    setCurrentIndex(index);
+    setChosen((current) =>
+      current?.index === index ? null : { index, context: { from: threadSender(message, texts), content: message.body ?? "", emailId: message.id } },
+    );
+  };
+  const handleChoosePart = (index: number) => {
+    const part = parts[index];
+    setChosen((current) =>
+      current?.index === index ? null : { index, context: { from: part.sender || email.from_name || email.from_email, content: part.content, emailId: email.id } },
+    );
+  };
+  const handleJump = (index: number) => {
+    setCurrentIndex(index);
+    threadRef.current?.querySelector(`[data-thread-index="${index}"]`)?.scrollIntoView({ behavior: "smooth", block: "start" });
+  };
+
+  const shownConversation = conversation && { ...conversation, currentIndex: currentIndex ?? conversation.currentIndex };
+  const received = Date.parse(email.received_at);
+
+  return (
+    <article ref={paneRef} className="flex h-full min-h-0 flex-col" aria-label={email.subject || inbox.noSubject}>
+      <EmailHeader email={email} language={language} texts={inbox} />
+      {mode.kind === "reading" && (
+        <DetailToolbar
+          email={email}
+          conversation={shownConversation}
+          attachments={detail.attachments}
+          contextEmails={contextEmails}
+          narrow={narrow}
+          openDropdown={openDropdown}
+          onOpenDropdown={setOpenDropdown}
+          onPickContext={() => setPickerOpen(true)}
+          onDraftReady={email.draft ? () => void handleDraftReady() : null}
+          onJumpToMessage={handleJump}
+          language={language}
+          texts={texts}
+        />
+      )}
+      <div className="min-h-0 flex-1 overflow-y-auto">
+        {mode.kind !== "reading" ? (
+          <>
+            <ReplyPlaceholder
+              kind={mode.kind === "composing" ? "composer" : "forward"}
+              startedFrom={mode.kind === "composing" ? mode.startedFrom : undefined}
+              onClose={() => setMode({ kind: "reading" })}
+              texts={texts}
+            />
+            <section className="mx-6 mb-6 rounded-xl border border-line p-4">
+              <h3 className="mb-1 text-xs font-semibold text-ink-muted">{texts.originalMessage}</h3>
+              <p className="mb-3 text-sm text-ink">
+                {email.from_name || email.from_email}
+                {!Number.isNaN(received) && (
+                  <span className="text-ink-muted"> · {new Intl.DateTimeFormat(localeForLanguage(language), { day: "numeric", month: "short" }).format(received)}</span>
+                )}
+              </p>
+              <EmailHtmlView body={email.body ?? ""} />
+            </section>
+          </>
+        ) : (
+          <div className="px-6 py-5">
+            {shownConversation ? (
+              <ThreadCards
+                ref={threadRef}
+                conversation={shownConversation}
+                chosenIndex={chosen?.index ?? null}
+                onChoose={handleChooseThreadMessage}
+                onGenerate={() => compose(texts.generateReplyToThis)}
+                language={language}
+                texts={texts}
+              />
+            ) : detail.loadingThread ? (
+              <p className="text-sm text-ink-muted">{texts.loadingThread}</p>
+            ) : detail.loadingBody ? (
+              <p className="text-sm text-ink-muted">{texts.loadingEmail}</p>
+            ) : parts.length > 1 ? (
+              <QuotedParts parts={parts} email={email} chosenIndex={chosen?.index ?? null} onChoose={handleChoosePart} onGenerate={() => compose(texts.generateReplyToThis)} texts={texts} />
+            ) : email.body?.trim() ? (
+              <EmailHtmlView body={email.body} />
+            ) : (
+              <p className="text-sm text-ink-muted italic">{texts.noEmailContentAvailable}</p>
+            )}
+          </div>
+        )}
+      </div>
+      {mode.kind === "reading" && (
+        <ActionBar
+          quickActions={quickActions}
+          matches={detail.matches}
+          loading={detail.loadingMatches || quickActions === undefined}
+          showCrm={showCrm}
+          draft={email.draft}
+          openDropdown={openDropdown}
+          onOpenDropdown={setOpenDropdown}
+          onChoose={handleChoice}
+          onReply={() => compose(texts.reply, { from: email.from_email, content: email.body ?? "", emailId: email.id })}
+          onForward={() => setMode({ kind: "forwarding" })}
+          texts={texts}
+        />
+      )}
+      {pickerOpen && (
+        <MailContextPicker
+          open
+          picked={contextEmails}
+          onDone={(picked) => {
+            setContextEmails(picked);
+            setPickerOpen(false);
+          }}
+          texts={texts}
+        />
+      )}
+    </article>
+  );
+}
