@@ -1,6 +1,7 @@
 import { lazy } from "react";
 import type { ReactElement } from "react";
 import { IntegrationsScreen } from "@/features/account";
+import { DealBoard } from "@/features/deals";
 import { InboxScreen } from "@/features/mail";
 import { PlaceholderScreen } from "./PlaceholderScreen";
 
@@ -34,7 +35,7 @@ export const signedInScreens: readonly ScreenRoute[] = [
   { path: "inbox", element: <InboxScreen /> },
   { path: "inbox/:id", element: <InboxScreen /> },
   placeholder("tasks", "Tasks"),
-  placeholder("deals", "Deals"),
+  { path: "deals", element: <DealBoard /> },
   placeholder("customers", "Customers"),
   placeholder("customers/:id", "Customers"),
   placeholder("agents", "AI Control Center"),

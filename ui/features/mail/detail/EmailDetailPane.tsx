@@ -2,6 +2,7 @@ import { useEffect, useMemo, useRef } from "react";
 import { Mail } from "lucide-react";
 import { localeForLanguage, useLanguage, useTexts } from "@/core/i18n";
 import { useApiQuery } from "@/core/data";
+import { SuggestedDealsCard } from "@/features/deals";
 import { getEmail, type Email } from "../api";
 import { readableTextFromHtml } from "../mailText";
 import { mailKeys } from "../queryKeys";
@@ -115,6 +116,7 @@ export function EmailDetailPane({ email, openedEmailId, onDetailLoaded, onNotFou
             {formatReceived(shown.received_at, language)}
           </time>
         </div>
+        <SuggestedDealsCard emailId={shown.id} />
       </header>
       <div className="flex-1 px-8 py-6">
         {loadingBody ? (
