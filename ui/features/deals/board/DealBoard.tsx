@@ -23,8 +23,10 @@ import { useDealBoard } from "./useDealBoard";
 
 /** The pipeline at "/deals": stage columns of deal cards moved by drag and drop or keyboard. */
 export function DealBoard() {
-  const { showCRM } = useAppMode();
-  if (!showCRM) return <Navigate to="/" replace />;
+  // Only a known e-mail-only mode sends the user away; while the mode loads the board waits.
+  const { mode, showCRM } = useAppMode();
+  if (mode === "email") return <Navigate to="/" replace />;
+  if (!showCRM) return null;
   return <DealBoardScreen />;
 }
 
