@@ -36,15 +36,6 @@ HostRuntime::HostRuntime(AppConfiguration configuration, HostKey key, QStringLis
     : m_configuration(std::move(configuration)), m_key(std::move(key)), m_arguments(std::move(arguments)),
       m_dispatcher(m_key, m_configuration.permissions), m_pageScripts(coreScripts(m_configuration, m_key))
 {
-    // The default profile is off the record; a named one with a fixed path keeps the
-    // UI's local store (and with it the session) across restarts.
-    m_profile = new QWebEngineProfile(QStringLiteral("norva"), this);
-    m_profile->setPersistentStoragePath(dataDirectory() + QStringLiteral("/webview"));
-    m_profile->setCachePath(dataDirectory() + QStringLiteral("/webview-cache"));
-    // The engine would hand addresses of schemes it does not know (smb:, search-ms:, ms-…:) to
-    // the system; only the shell's own rules may open anything outside.
-    m_profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
-
     qApp->installEventFilter(new WindowCloseGuard([this] { return m_quitting; }, this));
     registerBuiltInCommands(*this);
 }
@@ -169,6 +160,18 @@ void HostRuntime::quit(int exitCode)
     QCoreApplication::exit(exitCode);
 }
 
+void HostRuntime::createProfile()
+{
+    // The default profile is off the record; a named one with a fixed path keeps the
+    // UI's local store (and with it the session) across restarts.
+    m_profile = new QWebEngineProfile(QStringLiteral("norva"), this);
+    m_profile->setPersistentStoragePath(dataDirectory() + QStringLiteral("/webview"));
+    m_profile->setCachePath(dataDirectory() + QStringLiteral("/webview-cache"));
+    // The engine would hand addresses of schemes it does not know (smb:, search-ms:, ms-…:) to
+    // the system; only the shell's own rules may open anything outside.
+    m_profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+}
+
 int HostRuntime::run(const QList<HostModule>& modules, const QList<SetupStep>& steps)
 {
     for (const HostModule& module : modules) {
@@ -176,6 +179,9 @@ int HostRuntime::run(const QList<HostModule>& modules, const QList<SetupStep>& s
         if (outcome.exitProcess)
             return outcome.exitCode;
     }
+    // Only now, once the single-instance guard has let this copy through, does the web engine
+    // start: a second copy never opens the running copy's profile.
+    createProfile();
 
     const ContentSecurityPolicy policy(m_configuration.serviceDomains, hashSources(m_pageScripts));
     m_profile->installUrlSchemeHandler(

@@ -56,6 +56,7 @@ public:
     const AppConfiguration& configuration() const { return m_configuration; }
     const QStringList& arguments() const { return m_arguments; }
     CommandDispatcher& dispatcher() { return m_dispatcher; }
+    // Exists once run() has started the modules.
     QWebEngineProfile* profile() const { return m_profile; }
 
     // Per-user directories named after the application identifier.
@@ -90,6 +91,7 @@ public:
     int run(const QList<HostModule>& modules, const QList<SetupStep>& steps);
 
 private:
+    void createProfile();
     HostWindow* createMainWindow();
     void registerWindow(HostWindow* window);
 

@@ -23,11 +23,11 @@ bool updateOwn(Connection& connection, const char* sql, const Identity& identity
 }  // namespace
 
 std::optional<nlohmann::json> MailStore::email(Connection& connection, const Identity& identity,
-                                               const std::string& id) {
+                                               const std::string& id, const std::string& language) {
   auto row = connection.query(std::string("SELECT ") + emailDetailColumns +
                               " FROM emails e WHERE e.id = ? AND e.user_id = ? AND e.tenant_id = ?");
   if (!row.bind(id).bind(identity.userId).bind(identity.tenantId).step()) return std::nullopt;
-  auto email = readEmail(row, EmailShape::detail);
+  auto email = readEmail(row, EmailShape::detail, language);
   if (auto draft = preparedDraft(connection, identity, id)) {
     email["draft"] = std::move(*draft);
     email["has_draft"] = true;
@@ -61,22 +61,22 @@ std::optional<nlohmann::json> MailStore::preparedDraft(Connection& connection, c
 }
 
 std::optional<nlohmann::json> MailStore::thread(Connection& connection, const Identity& identity,
-                                                const std::string& id) {
+                                                const std::string& id, const std::string& language) {
   auto row = connection.query(std::string("SELECT ") + emailDetailColumns +
                               " FROM emails e WHERE e.id = ? AND e.user_id = ? AND e.tenant_id = ?");
   if (!row.bind(id).bind(identity.userId).bind(identity.tenantId).step()) return std::nullopt;
   const auto threadId = row.optionalText(1);
   nlohmann::json messages = nlohmann::json::array();
   if (!threadId) {
-    messages.push_back(readEmail(row, EmailShape::detail));
+    messages.push_back(readEmail(row, EmailShape::detail, language));
   } else {
     auto rows = connection.query(std::string("SELECT ") + emailDetailColumns +
                                  " FROM emails e WHERE e.user_id = ? AND e.tenant_id = ? AND e.thread_id = ? "
                                  "AND (e.folder != 'trash' OR e.id = ?) ORDER BY e.received_at, e.seq");
     rows.bind(identity.userId).bind(identity.tenantId).bind(*threadId).bind(id);
-    while (rows.step()) messages.push_back(readEmail(rows, EmailShape::detail));
+    while (rows.step()) messages.push_back(readEmail(rows, EmailShape::detail, language));
   }
-  const auto summary = summariseThread(messages);
+  const auto summary = summariseThread(messages, language);
   return nlohmann::json{{"thread_id", threadId ? nlohmann::json(*threadId) : nlohmann::json(nullptr)},
                         {"messages", std::move(messages)},
                         {"thread_summary", summary}};

@@ -135,6 +135,11 @@ CREATE TABLE reply_languages (
   updated_at TEXT NOT NULL
 );
 )sql"},
+      // The summary of each message in every UI language, as a JSON object keyed by language;
+      // `summary` keeps the one in the message's own language for search.
+      {"mail-003-summary-languages", R"sql(
+ALTER TABLE emails ADD COLUMN summaries TEXT NOT NULL DEFAULT '{}';
+)sql"},
   };
 }
 

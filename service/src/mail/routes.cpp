@@ -73,6 +73,7 @@ mail::EmailListQuery listQuery(const Request& request) {
   }
   query.ascending = sortOrder == "asc";
   query.unreadFirst = queryFlag(request, "unread_first");
+  query.language = request.language();
   query.includeSnippet = queryFlag(request, "include_snippet");
   return query;
 }
@@ -88,7 +89,7 @@ Reply handleList(ServiceContext& context, Request& request) {
 
 Reply handleEmail(ServiceContext& context, Request& request) {
   auto email = context.database.read([&](Connection& connection) {
-    return MailStore::email(connection, request.identity(), request.parameter("id"));
+    return MailStore::email(connection, request.identity(), request.parameter("id"), request.language());
   });
   if (!email) throw notFound(emailNotFound);
   return Reply::json(std::move(*email));
@@ -96,7 +97,7 @@ Reply handleEmail(ServiceContext& context, Request& request) {
 
 Reply handleThread(ServiceContext& context, Request& request) {
   auto thread = context.database.read([&](Connection& connection) {
-    return MailStore::thread(connection, request.identity(), request.parameter("id"));
+    return MailStore::thread(connection, request.identity(), request.parameter("id"), request.language());
   });
   if (!thread) throw notFound(emailNotFound);
   return Reply::json(std::move(*thread));
@@ -139,7 +140,7 @@ Reply handleSearchMailbox(ServiceContext& context, Request& request) {
   const auto text = trimmed(request.query("q").value_or(""));
   const auto maxResults = request.queryInteger("max_results", 50, 1, 200);
   return Reply::json({{"results", context.database.read([&](Connection& connection) {
-                         return mail::searchMailbox(connection, request.identity(), text, maxResults);
+                         return mail::searchMailbox(connection, request.identity(), text, maxResults, request.language());
                        })}});
 }
 
