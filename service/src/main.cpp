@@ -13,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "app/DemoAccount.h"
 #include "app/ServiceApp.h"
+#include "deals/DemoPipeline.h"
 #include "mail/DemoMailbox.h"
 
 namespace {
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
       const auto mailbox = norva::mail::ensureDemoMailbox(app.context(), account.tenantId, account.userId);
       writeLine("Demo mailbox: " + std::to_string(mailbox.analyzed) + " messages, " +
                 std::to_string(mailbox.created) + " new");
+      norva::deals::ensureDemoPipeline(app.context(), account.tenantId, account.userId);
       const bool defaultPassword = settings.demoPassword == norva::ServiceSettings{}.demoPassword;
       writeLine("Demo sign-in: " + settings.demoEmail + " / " +
                 (defaultPassword ? settings.demoPassword : "(the --demo-password given)"));

@@ -3,6 +3,7 @@ import { isSupportedLanguage, LanguageProvider, languageFromSystem, systemLocale
 import { ThemeProvider } from "@/core/theme";
 import { FrameData } from "@/frame/FrameData";
 import { AppModeProvider } from "@/frame/appMode/AppModeProvider";
+import { DealNotificationService } from "@/frame/dealNotifications";
 import { RootErrorBoundary } from "@/frame/errors/RootErrorBoundary";
 import { HostNavigation } from "@/frame/HostNavigation";
 import { StartScreen } from "@/frame/StartScreen";
@@ -18,8 +19,7 @@ function startLanguage() {
 /**
  * The application-wide services, outermost first; each serves everything inside it.
  * Server data (`FrameData`) sits inside the toasts so that its failures reach the error toast.
- * The deal-notification service belongs between the app mode and the toasts, and the
- * update banner just before the start screen, once they are built.
+ * The update banner belongs just before the start screen, once it is built.
  */
 export function AppRoot() {
   return (
@@ -30,11 +30,13 @@ export function AppRoot() {
         <ThemeProvider defaultTheme={themeAtLoad() ?? "system"} syncWithService>
           <LanguageProvider defaultLanguage={startLanguage()} syncWithService>
             <AppModeProvider>
-              <ToastService>
-                <FrameData>
-                  <StartScreen />
-                </FrameData>
-              </ToastService>
+              <DealNotificationService>
+                <ToastService>
+                  <FrameData>
+                    <StartScreen />
+                  </FrameData>
+                </ToastService>
+              </DealNotificationService>
             </AppModeProvider>
           </LanguageProvider>
         </ThemeProvider>

@@ -5,6 +5,7 @@
 #include "auth/routes.h"
 #include "core/Crypto.h"
 #include "db/Migrations.h"
+#include "deals/routes.h"
 #include "integrations/routes.h"
 #include "knowledge/routes.h"
 #include "mail/routes.h"
@@ -27,6 +28,7 @@ void registerAllRoutes(Router& router, ServiceContext& context) {
   registerMailRoutes(router, context);
   registerSyncHistoryRoutes(router, context);
   registerKnowledgeRoutes(router, context);
+  registerDealRoutes(router, context);
 }
 
 namespace {

@@ -1,4 +1,6 @@
 #include "auth/migrations.h"
+#include "customers/migrations.h"
+#include "deals/migrations.h"
 #include "db/Migrations.h"
 #include "integrations/migrations.h"
 #include "knowledge/migrations.h"
@@ -16,7 +18,7 @@ std::vector<Migration> allMigrations() {
   std::vector<Migration> all;
   for (auto domain : {authMigrations, profileMigrations, notificationMigrations, mailMigrations,
                       syncHistoryMigrations, organizationMigrations, oauthMigrations,
-                      integrationMigrations, knowledgeMigrations}) {
+                      integrationMigrations, knowledgeMigrations, customerMigrations, dealMigrations}) {
     auto steps = domain();
     all.insert(all.end(), steps.begin(), steps.end());
   }

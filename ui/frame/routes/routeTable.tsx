@@ -22,6 +22,7 @@ function lazyScreen(load: () => Promise<ComponentType>) {
 }
 
 const inbox = lazyScreen(() => import("@/features/mail").then((feature) => feature.InboxScreen));
+const deals = lazyScreen(() => import("@/features/deals").then((feature) => feature.DealBoard));
 const integrations = lazyScreen(() => import("@/features/account").then((feature) => feature.IntegrationsScreen));
 const aiSettings = lazyScreen(async () => {
   const { PlaceholderScreen: Screen } = await import("./PlaceholderScreen");
@@ -47,7 +48,7 @@ export const signedInScreens: readonly ScreenRoute[] = [
   { path: "inbox", element: <inbox.Screen />, prefetch: inbox.prefetch },
   { path: "inbox/:id", element: <inbox.Screen /> },
   placeholder("tasks", "Tasks"),
-  placeholder("deals", "Deals"),
+  { path: "deals", element: <deals.Screen />, prefetch: deals.prefetch },
   placeholder("customers", "Customers"),
   placeholder("customers/:id", "Customers"),
   placeholder("agents", "AI Control Center"),

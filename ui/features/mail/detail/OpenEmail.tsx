@@ -1,5 +1,6 @@
 import { useMemo, useRef, useState } from "react";
 import { localeForLanguage, useTexts } from "@/core/i18n";
+import { SuggestedDealsCard } from "@/features/deals";
 import { getDraft, type ContextEmail } from "../api";
 import { detailTexts, inboxTexts } from "../texts";
 import { ActionBar, type ActionChoice } from "./actionBar/ActionBar";
@@ -96,6 +97,9 @@ export function OpenEmail({ detail, showCrm, language }: OpenEmailProps) {
   return (
     <article ref={paneRef} className="flex h-full min-h-0 flex-col" aria-label={email.subject || inbox.noSubject}>
       <EmailHeader email={email} language={language} texts={inbox} />
+      {showCrm && mode.kind === "reading" && (
+        <SuggestedDealsCard emailId={email.id} className="mx-6 mt-3" />
+      )}
       {mode.kind === "reading" && (
         <DetailToolbar
           email={email}

@@ -1,0 +1,10 @@
+export { DealBoard } from "./board/DealBoard";
+export { SuggestedDealsCard } from "./SuggestedDealsCard";
+export {
+  acceptSuggestedDeal,
+  getDealByCustomerEmail,
+  getSuggestedDeals,
+  rejectSuggestedDeal,
+  type Deal,
+  type SuggestedDeal,
+} from "./api";

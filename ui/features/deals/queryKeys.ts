@@ -1,0 +1,10 @@
+import { featureKeys } from "@/core/data";
+
+const deals = featureKeys("deals");
+
+export const dealKeys = {
+  all: deals.all,
+  /** The board's deals with the pending stage suggestions. */
+  board: deals.of("board"),
+  notifications: deals.of("notifications"),
+};

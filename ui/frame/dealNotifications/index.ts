@@ -1,0 +1,1 @@
+export { DealNotificationService, dealAddress, useDealNotifications, type DealNotificationApi } from "./DealNotificationService";
