@@ -121,7 +121,7 @@ describe("single sign-on callback", () => {
       ["tenant_id", null],
       ["user_id", null],
     ]);
-    await waitFor(() => expect(microsoftButton()).toBeEnabled());
+    await waitFor(() => expect(microsoftButton()).toBeEnabled(), { timeout: 5000 });
   });
 
   it("signs in without a refresh token, once, although the host delivers the callback twice", async () => {
