@@ -118,9 +118,9 @@ export async function archiveDeal(id: string): Promise<void> {
   await fetchWithAuth(`/deals/${segment(id)}/archive`, { method: "POST" });
 }
 
-export async function getDealByCustomerEmail(email: string): Promise<Deal | undefined> {
+export async function getDealByCustomerEmail(email: string, signal?: AbortSignal): Promise<Deal | undefined> {
   if (!email.trim()) return undefined;
-  const answer = await fetchWithAuth(`/deals/by-email/${encodeURIComponent(email)}`, { notFoundAsEmpty: true });
+  const answer = await fetchWithAuth(`/deals/by-email/${encodeURIComponent(email)}`, { notFoundAsEmpty: true, signal });
   return answer === undefined || answer === null ? undefined : readDeal(answer);
 }
 

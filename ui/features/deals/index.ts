@@ -8,3 +8,4 @@ export {
   type Deal,
   type SuggestedDeal,
 } from "./api";
+export { scoreTone, type ScoreTone } from "./dealRecords";

@@ -14,4 +14,5 @@ export const mailKeys = {
   quickActions: (id: string | undefined, language: string) => mail.of("quick-actions", id, language),
   attachments: (id: string | undefined) => mail.of("attachments", id),
   matches: (id: string | undefined) => mail.of("matches", id),
+  linkedDeal: (id: string | undefined) => mail.of("linked-deal", id),
 };

@@ -1,11 +1,13 @@
 import * as Popover from "@radix-ui/react-popover";
 import { useState, type ReactNode } from "react";
-import { FileText, LoaderCircle, Paperclip, PenLine, Sparkles, Users } from "lucide-react";
+import { Briefcase, FileText, LoaderCircle, Paperclip, PenLine, Sparkles, Users } from "lucide-react";
 import { fillPlaceholders, localeForLanguage } from "@/core/i18n";
+import type { Deal } from "@/features/deals";
 import { useToast } from "@/frame/toast";
 import { downloadAttachment, type ContextEmail, type Email, type EmailAttachment } from "../api";
 import { formatAttachmentSize } from "../mailText";
 import type { DetailTextSet } from "../texts";
+import { dealWinScore } from "./linkedDeal";
 import type { Conversation } from "./thread/threadModel";
 import { threadSender } from "./thread/threadModel";
 
@@ -15,6 +17,8 @@ interface DetailToolbarProps {
   email: Email;
   conversation: Conversation | null;
   attachments: readonly EmailAttachment[];
+  linkedDeal: Deal | null;
+  onOpenDeal: (dealId: string) => void;
   contextEmails: readonly ContextEmail[];
   narrow: boolean;
   openDropdown: string | null;
@@ -25,6 +29,12 @@ interface DetailToolbarProps {
   language: string;
   texts: DetailTextSet;
 }
+
+const winScoreStyles = {
+  success: "text-emerald-600 dark:text-emerald-400",
+  warning: "text-amber-600 dark:text-amber-400",
+  error: "text-red-600 dark:text-red-400",
+} as const;
 
 const buttonStyle =
   "flex h-8 shrink-0 items-center gap-1.5 rounded-lg border border-line px-2.5 text-xs font-medium text-ink hover:bg-surface-muted data-[state=open]:border-accent-400 data-[state=open]:bg-accent-50 data-[state=open]:text-accent-700 dark:data-[state=open]:bg-accent-500/15 dark:data-[state=open]:text-accent-200";
@@ -54,6 +64,8 @@ export function DetailToolbar(props: DetailToolbarProps) {
     onOpenChange: (open: boolean) => onOpenDropdown(open ? name : null),
   });
   const tip = (label: string) => (narrow ? label : undefined);
+  const linkedDeal = props.linkedDeal;
+  const winScore = linkedDeal && dealWinScore(linkedDeal);
 
   const handleDownload = async (attachment: EmailAttachment) => {
     setDownloading(attachment.id);
@@ -96,6 +108,25 @@ export function DetailToolbar(props: DetailToolbarProps) {
             </Popover.Content>
           </Popover.Portal>
         </Popover.Root>
+      )}
+      {linkedDeal && (
+        <button
+          type="button"
+          className={`${buttonStyle} max-w-72`}
+          onClick={() => props.onOpenDeal(linkedDeal.id)}
+          title={tip(`${texts.linkedToDeal} · ${linkedDeal.title}`)}
+        >
+          <Briefcase size={14} className="text-emerald-600 dark:text-emerald-400" aria-hidden />
+          <Label narrow={narrow}>
+            <span className="text-ink-muted">{texts.linkedToDeal}</span> · <span className="truncate">{linkedDeal.title}</span>
+          </Label>
+          {winScore && (
+            <span className={`shrink-0 font-semibold ${winScoreStyles[winScore.tone]}`}>
+              {winScore.percent}
+              {texts.percentWin}
+            </span>
+          )}
+        </button>
       )}
       <button type="button" className={buttonStyle} onClick={props.onPickContext} title={texts.addEmailsAsContext}>
         <Users size={14} aria-hidden />

@@ -55,7 +55,7 @@ export function EmailDetailPane(props: EmailDetailPaneProps) {
   const { language } = useLanguage();
   const texts = useTexts(inboxTexts);
   const { showCRM } = useAppMode();
-  const detail = useEmailDetail(props);
+  const detail = useEmailDetail({ ...props, showCrm: showCRM });
   const shown = detail.shown;
 
   if (!shown) {

@@ -1,6 +1,8 @@
 import { useMemo, useRef, useState } from "react";
+import { useNavigate } from "react-router-dom";
 import { localeForLanguage, useTexts } from "@/core/i18n";
 import { SuggestedDealsCard } from "@/features/deals";
+import { dealAddress } from "@/frame/dealNotifications";
 import { getDraft, type ContextEmail } from "../api";
 import { detailTexts, inboxTexts } from "../texts";
 import { ActionBar, type ActionChoice } from "./actionBar/ActionBar";
@@ -32,6 +34,7 @@ interface OpenEmailProps {
 /** One opened e-mail; its view state starts fresh for every e-mail (the pane keys it by id). */
 export function OpenEmail({ detail, showCrm, language }: OpenEmailProps) {
   const texts = useTexts(detailTexts);
+  const navigate = useNavigate();
   const inbox = useTexts(inboxTexts);
   const email = detail.shown;
   const conversation = detail.conversation;
@@ -105,6 +108,8 @@ export function OpenEmail({ detail, showCrm, language }: OpenEmailProps) {
           email={email}
           conversation={shownConversation}
           attachments={detail.attachments}
+          linkedDeal={detail.linkedDeal}
+          onOpenDeal={(dealId) => navigate(dealAddress(dealId))}
           contextEmails={contextEmails}
           narrow={narrow}
           openDropdown={openDropdown}

@@ -1,6 +1,7 @@
 import { useEffect, useRef } from "react";
 import { useApiQuery } from "@/core/data";
 import { useLanguage } from "@/core/i18n";
+import { getDealByCustomerEmail, type Deal } from "@/features/deals";
 import { getAttachments, getEmail, getEmailThread, getQuickActions, type Email, type EmailAttachment, type QuickAction } from "../api";
 import { mailKeys } from "../queryKeys";
 import { answerFor, loadMatches, type EmailMatches } from "./matches";
@@ -12,6 +13,8 @@ interface UseEmailDetailOptions {
   openedEmailId: string | null;
   onDetailLoaded: (detail: Email) => void;
   onNotFound: () => void;
+  /** The deal lookup belongs to the CRM features. */
+  showCrm: boolean;
 }
 
 export interface EmailDetailState {
@@ -28,12 +31,14 @@ export interface EmailDetailState {
   quickActions: QuickAction[] | undefined;
   quickActionsFailed: boolean;
   attachments: EmailAttachment[];
+  /** The deal of the sender's customer, when CRM features are shown and one exists. */
+  linkedDeal: Deal | null;
 }
 
 const warn = (what: string) => (error: unknown) => console.warn(`[EmailDetail] ${what}:`, error);
 
 /** Everything the pane loads for the selected e-mail; answers for an earlier selection are dropped. */
-export function useEmailDetail({ email, openedEmailId, onDetailLoaded, onNotFound }: UseEmailDetailOptions): EmailDetailState {
+export function useEmailDetail({ email, openedEmailId, onDetailLoaded, onNotFound, showCrm }: UseEmailDetailOptions): EmailDetailState {
   const { language } = useLanguage();
   const openedByIdAlone = openedEmailId !== null && email === null;
   const detailQuery = useApiQuery({
@@ -88,6 +93,15 @@ export function useEmailDetail({ email, openedEmailId, onDetailLoaded, onNotFoun
     onError: warn("attachments"),
   });
 
+  // Looked up by the detail's sender address, so only once the detail has answered.
+  const senderAddress = opened && detail ? detail.from_email.trim() : undefined;
+  const dealQuery = useApiQuery({
+    queryKey: mailKeys.linkedDeal(selectedId),
+    queryFn: async (signal) => ({ emailId: selectedId ?? "", deal: await getDealByCustomerEmail(senderAddress ?? "", signal) }),
+    enabled: showCrm && Boolean(senderAddress),
+    onError: warn("deal"),
+  });
+
   const actionsAnswer = answerFor(selectedId, actionsQuery.data);
   const actionsFailed = !actionsQuery.loading && actionsQuery.error !== undefined;
   return {
@@ -101,5 +115,6 @@ export function useEmailDetail({ email, openedEmailId, onDetailLoaded, onNotFoun
     quickActions: actionsFailed ? undefined : actionsAnswer?.actions,
     quickActionsFailed: actionsFailed,
     attachments: answerFor(selectedId, attachmentsQuery.data)?.attachments ?? [],
+    linkedDeal: (showCrm && answerFor(selectedId, dealQuery.data)?.deal) || null,
   };
 }
