@@ -1,6 +1,6 @@
 import { DndContext, DragOverlay, KeyboardSensor, PointerSensor, useSensor, useSensors, type DragEndEvent, type DragStartEvent } from "@dnd-kit/core";
 import * as DropdownMenu from "@radix-ui/react-dropdown-menu";
-import { Loader2, Plus, RefreshCw, Search, X } from "lucide-react";
+import { Loader2, Plus, RefreshCw, Search, Settings, X } from "lucide-react";
 import { useCallback, useEffect, useMemo, useState } from "react";
 import { Navigate, useSearchParams } from "react-router-dom";
 import { fillPlaceholders, localeForLanguage, useLanguage, useTexts } from "@/core/i18n";
@@ -14,11 +14,13 @@ import { dealKeys } from "../queryKeys";
 import { boardTexts } from "../texts";
 import { DealUpdatesPanel } from "../updates/DealUpdatesPanel";
 import { alwaysVisibleStages, columnKeys, filterDeals, formatMoney, groupColumns, neighbourColumnKey, type ViewMode } from "./boardModel";
-import { boardStorageKeys, defaultBoardSettings, loadBoardPreferences, type BoardSettings } from "./boardSettings";
+import { BoardSettingsDialog } from "./BoardSettingsDialog";
+import { boardStorageKeys, defaultBoardSettings, loadBoardPreferences, storeBoardSettings, type BoardSettings } from "./boardSettings";
 import { CreateDealDialog } from "./CreateDealDialog";
 import { DealCard } from "./DealCard";
 import { DealColumn } from "./DealColumn";
 import { DealSummaryDialog } from "./DealSummaryDialog";
+import { MissingDealsPanel } from "./MissingDealsPanel";
 import { useDealBoard } from "./useDealBoard";
 
 /** The pipeline at "/deals": stage columns of deal cards moved by drag and drop or keyboard. */
@@ -43,6 +45,8 @@ function DealBoardScreen() {
   const [searchText, setSearchText] = useState("");
   const [errorBanner, setErrorBanner] = useState<string | null>(null);
   const [creating, setCreating] = useState(false);
+  const [editingSettings, setEditingSettings] = useState(false);
+  const [showMissing, setShowMissing] = useState(false);
   const [selected, setSelected] = useState<Deal | null>(null);
   const [dragged, setDragged] = useState<Deal | null>(null);
   const [announcement, setAnnouncement] = useState("");
@@ -155,6 +159,10 @@ function DealBoardScreen() {
     setViewMode(mode);
     void localStore.setItem(boardStorageKeys.viewMode, mode);
   };
+  const handleSettingsChange = (next: BoardSettings) => {
+    setSettings(next);
+    void storeBoardSettings(localStore, next);
+  };
   const toggleStage = (stage: DealStage) => {
     if (alwaysVisibleStages.includes(stage)) return;
     const next = visibleStages.includes(stage) ? visibleStages.filter((entry) => entry !== stage) : [...visibleStages, stage];
@@ -219,6 +227,12 @@ function DealBoardScreen() {
         <button type="button" title={texts.refresh} aria-label={texts.refresh} disabled={loading} onClick={() => void reload()} className={toolButton}>
           <RefreshCw className={`size-4 ${loading ? "animate-spin" : ""}`} aria-hidden="true" />
         </button>
+        <button type="button" title={texts.settings} aria-label={texts.settings} onClick={() => setEditingSettings(true)} className={toolButton}>
+          <Settings className="size-4" aria-hidden="true" />
+        </button>
+        <button type="button" aria-expanded={showMissing} onClick={() => setShowMissing((shown) => !shown)} className={toolButton}>
+          {texts.missingDeals}
+        </button>
         <button type="button" onClick={() => setCreating(true)} className="flex items-center gap-1.5 rounded-lg bg-accent-600 px-3 py-1.5 text-sm font-semibold text-white hover:bg-accent-700">
           <Plus className="size-4" aria-hidden="true" />
           {texts.createDeal}
@@ -233,6 +247,10 @@ function DealBoardScreen() {
             <X className="size-4" aria-hidden="true" />
           </button>
         </div>
+      )}
+      {showMissing && (
+        <MissingDealsPanel onFailed={setErrorBanner}
+          onCreated={(name) => { setShowMissing(false); toast.success(texts.dealCreated, name); void reload(); }} />
       )}
       {loading && deals.length === 0 ? (
         <div className="flex flex-1 items-center justify-center py-24">
@@ -276,6 +294,7 @@ function DealBoardScreen() {
       <CreateDealDialog open={creating} onOpenChange={setCreating}
         onCreated={(title) => { toast.success(texts.dealCreated, title); void reload(); }}
         onFailed={setErrorBanner} />
+      <BoardSettingsDialog open={editingSettings} onOpenChange={setEditingSettings} settings={settings} onChange={handleSettingsChange} />
       <DealSummaryDialog deal={selected} formatValue={formatValue} onClose={() => setSelected(null)}
         onWon={(deal) => void closeWith(() => updateDealStage(deal.id, "afsluttet"), texts.wonDone)}
         onLost={(deal) => void closeWith(() => updateDealStage(deal.id, "tabt"), texts.lostDone)}

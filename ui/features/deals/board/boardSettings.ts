@@ -67,6 +67,23 @@ export function probabilityOnDrop(settings: BoardSettings, stage: DealStage): nu
   return settings.stageProbabilities[stage];
 }
 
+/** What the settings dialog shows for `stage`: the stored value, else the stage's default. */
+export function shownProbability(settings: BoardSettings, stage: DealStage): number {
+  return settings.stageProbabilities[stage] ?? defaultStageProbabilities[stage];
+}
+
+/** A typed probability: read as an integer from its start, anything else 0, clamped to 0–100. */
+export function readProbabilityInput(typed: string): number {
+  const value = Number.parseInt(typed, 10);
+  return Number.isNaN(value) ? 0 : Math.min(100, Math.max(0, value));
+}
+
+export const boardCurrencies = currencies;
+
+export function storeBoardSettings(store: KeyValueStore, settings: BoardSettings): Promise<void> {
+  return store.setItem(boardStorageKeys.settings, JSON.stringify(settings));
+}
+
 export async function loadBoardPreferences(store: KeyValueStore) {
   const [mode, visible, settings] = await Promise.all([
     store.getItem(boardStorageKeys.viewMode),
