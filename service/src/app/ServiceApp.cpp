@@ -1,11 +1,15 @@
 #include "app/ServiceApp.h"
 
+#include <algorithm>
+
 #include "app/CommandLine.h"
 #include "app/HealthRoutes.h"
 #include "auth/routes.h"
 #include "core/Crypto.h"
 #include "db/Migrations.h"
 #include "integrations/routes.h"
+#include "mail/ImportRoutes.h"
+#include "mail/MailImportJobs.h"
 #include "mail/routes.h"
 #include "notifications/routes.h"
 #include "oauth/routes.h"
@@ -24,6 +28,7 @@ void registerAllRoutes(Router& router, ServiceContext& context) {
   integrations::registerIntegrationRoutes(router, context);
   registerOrganizationRoutes(router, context);
   registerMailRoutes(router, context);
+  mail::registerMailImportRoutes(router, context);
   registerSyncHistoryRoutes(router, context);
 }
 
@@ -41,8 +46,9 @@ ServiceApp::ServiceApp(ServiceSettings settings, Clock clock, HttpServer::LogSin
       database_((initializeCrypto(), settings_.databasePath)),
       context_{migrated(database_), settings_, std::move(clock)},
       router_(CorsPolicy(settings_.allowedOrigins), settings_.maxUploadBytes),
-      server_(router_, {settings_.threads, settings_.maxUploadBytes}, log) {
+      server_(router_, {settings_.threads, std::max(settings_.maxUploadBytes, settings_.maxMailImportBytes)}, log) {
   router_.setErrorLog(log);
+  router_.setUploadDirectory(mail::uploadDirectoryFor(settings_.databasePath));
   installAuthenticator(router_, context_);
   registerAllRoutes(router_, context_);
 }
