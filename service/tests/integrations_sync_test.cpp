@@ -140,8 +140,16 @@ TEST(FullSync, ASyncCutOffByARestartIsReportedAsInterrupted) {
   });
   const auto progress = json(service.get("/api/integrations/outlook/sync-progress", session.headers()));
   EXPECT_EQ(progress["phase"], "failed");
-  EXPECT_FALSE(progress["error"].get<std::string>().empty());
-  EXPECT_EQ(outlookEntry(service, session)["metadata"]["sync_status"], "failed") << "not left as syncing forever";
+  EXPECT_EQ(progress["error"], "Synkroniseringen blev afbrudt. Start den igen.") << "Danish without X-Language";
+  auto german = session.headers();
+  german.emplace("X-Language", "de");
+  EXPECT_EQ(json(service.get("/api/integrations/outlook/sync-progress", german))["error"],
+            "Die Synchronisierung wurde unterbrochen. Starten Sie sie erneut.");
+  auto english = session.headers();
+  english.emplace("X-Language", "en");
+  const auto entry = json(service.get("/api/integrations", english))["connected"][0];
+  EXPECT_EQ(entry["metadata"]["sync_status"], "failed") << "not left as syncing forever";
+  EXPECT_EQ(entry["metadata"]["sync_error"], "The sync was interrupted. Start it again.");
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ describe("signed-in frame", { skip }, () => {
     return page;
   }
 
-  const expand = (page) => page.getByRole("button", { name: "Udvid (⌘B)" }).click();
+  const expand = (page) => page.getByRole("button", { name: "Udvid (Ctrl+B)" }).click();
   const navigation = (page) => page.getByRole("navigation");
 
   it("navigates with the sidebar, collapsed and expanded", async () => {
@@ -52,8 +52,8 @@ describe("signed-in frame", { skip }, () => {
     // The address changes before the sidebar's next render marks the entry.
     await navigation(page).locator('a[href="/knowledge"][aria-current="page"]').waitFor();
     assert.equal(await navigation(page).getByRole("link", { name: /Knowledge/ }).getAttribute("aria-current"), "page");
-    await page.getByRole("button", { name: "Minimer (⌘B)" }).click();
-    await page.getByRole("button", { name: "Udvid (⌘B)" }).waitFor();
+    await page.getByRole("button", { name: "Minimer (Ctrl+B)" }).click();
+    await page.getByRole("button", { name: "Udvid (Ctrl+B)" }).waitFor();
   });
 
   it("shows the user and the company from the service in the footer", async () => {
@@ -140,7 +140,7 @@ describe("signed-in frame", { skip }, () => {
     await page.waitForURL("**/login");
     // The sign-in screen stores the language it chose afresh; nothing of the session is left.
     const keys = await page.evaluate(() => Object.keys(localStorage));
-    for (const key of ["token", "refresh_token", "tenant_id", "user_id", "kavio_theme"]) {
+    for (const key of ["token", "refresh_token", "tenant_id", "user_id", "norva_theme"]) {
       assert.ok(!keys.includes(key), `${key} survived the log-out (${keys.join(", ")})`);
     }
   });

@@ -33,8 +33,8 @@ export const storageKeys = {
   refreshToken: "refresh_token",
   tenantId: "tenant_id",
   userId: "user_id",
-  language: "kavio_language",
-  theme: "kavio_theme",
+  language: "norva_language",
+  theme: "norva_theme",
 };
 export const splashFlagKey = "__norva_splash_shown__";
 

@@ -50,7 +50,7 @@ describe("sign-in screen", { skip }, () => {
     const stored = await page.evaluate(() => ({ token: localStorage.getItem("token"), tenant: localStorage.getItem("tenant_id") }));
     assert.ok(stored.token && stored.tenant, "the session is stored");
 
-    const expand = page.getByRole("button", { name: "Udvid (⌘B)" });
+    const expand = page.getByRole("button", { name: "Udvid (Ctrl+B)" });
     if (await expand.isVisible()) await expand.click();
     await page.getByRole("button", { name: /^(Log ud|Log out)$/ }).click();
     await page.waitForURL("**/login");

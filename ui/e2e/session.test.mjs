@@ -118,7 +118,7 @@ describe("session", { skip }, () => {
       await page.waitForFunction(() => document.documentElement.lang === "da");
 
       // The log-out control sits in the expanded sidebar's user area.
-      const expand = page.getByRole("button", { name: "Udvid (⌘B)" });
+      const expand = page.getByRole("button", { name: "Udvid (Ctrl+B)" });
       if (await expand.isVisible()) await expand.click();
       await page.getByRole("button", { name: /^(Log ud|Log out|Logg ut|Logga ut|Abmelden)$/ }).click();
 

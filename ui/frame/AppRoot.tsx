@@ -1,6 +1,7 @@
 import { BrowserRouter } from "react-router-dom";
 import { LanguageProvider, languageFromSystem, systemLocale } from "@/core/i18n";
 import { ThemeProvider } from "@/core/theme";
+import { FrameData } from "@/frame/FrameData";
 import { AppModeProvider } from "@/frame/appMode/AppModeProvider";
 import { RootErrorBoundary } from "@/frame/errors/RootErrorBoundary";
 import { HostNavigation } from "@/frame/HostNavigation";
@@ -10,6 +11,7 @@ import { ToastService } from "@/frame/toast/ToastService";
 
 /**
  * The application-wide services, outermost first; each serves everything inside it.
+ * Server data (`FrameData`) sits inside the toasts so that its failures reach the error toast.
  * The deal-notification service belongs between the app mode and the toasts, and the
  * update banner just before the start screen, once they are built.
  */
@@ -23,7 +25,9 @@ export function AppRoot() {
           <LanguageProvider defaultLanguage={languageFromSystem(systemLocale())} syncWithService>
             <AppModeProvider>
               <ToastService>
-                <StartScreen />
+                <FrameData>
+                  <StartScreen />
+                </FrameData>
               </ToastService>
             </AppModeProvider>
           </LanguageProvider>

@@ -21,7 +21,7 @@ describe("theme at load", () => {
     ["sepia", true, true, null],
     ["sepia", false, false, null],
   ])("stored %s on a platform preferring dark=%s → dark class %s", async (stored, platformDark, dark, remembered) => {
-    if (stored) localStorage.setItem("kavio_theme", stored);
+    if (stored) localStorage.setItem("norva_theme", stored);
     platformPrefersDark(platformDark);
     await applyThemeAtLoad();
     expect(document.documentElement.classList.contains("dark")).toBe(dark);

@@ -12,8 +12,8 @@ void registerAppScheme()
 {
     QWebEngineUrlScheme scheme(defaults::appScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled
-                    | QWebEngineUrlScheme::LocalAccessAllowed);
+    // No LocalAccessAllowed: the app's pages have no business with file: addresses.
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 

@@ -30,7 +30,7 @@ HostBridge::HostBridge(QString windowLabel, QWebEnginePage* page, QStringList tr
 
 void HostBridge::invoke(const QString& key, int callId, const QString& command, const QString& argumentsJson)
 {
-    if (!m_page || !m_trustedOrigins.contains(originOf(m_page->url()))) {
+    if (!showsTrustedOrigin()) {
         answer(callId, false, QStringLiteral("host calls are accepted only from the application's own pages"));
         return;
     }
@@ -62,7 +62,15 @@ void HostBridge::invoke(const QString& key, int callId, const QString& command, 
 
 void HostBridge::sendEvent(const QString& event, const QJsonValue& payload)
 {
+    // Events can carry sign-in tokens (deep links): only an app document may hear them.
+    if (!showsTrustedOrigin())
+        return;
     emit hostEvent(event, encodeValue(payload));
+}
+
+bool HostBridge::showsTrustedOrigin() const
+{
+    return m_page && m_trustedOrigins.contains(originOf(m_page->url()));
 }
 
 void HostBridge::answer(int callId, bool ok, const QJsonValue& result)

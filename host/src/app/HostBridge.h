@@ -31,6 +31,7 @@ signals:
     void hostEvent(const QString& event, const QString& payloadJson);
 
 private:
+    bool showsTrustedOrigin() const;
     void answer(int callId, bool ok, const QJsonValue& result);
 
     QString m_windowLabel;

@@ -1,5 +1,6 @@
 #include "HostRuntime.h"
 
+#include "AppPage.h"
 #include "AppSchemeHandler.h"
 #include "BuiltInCommands.h"
 #include "HostBridge.h"
@@ -16,6 +17,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace norva {
@@ -34,12 +36,6 @@ HostRuntime::HostRuntime(AppConfiguration configuration, HostKey key, QStringLis
     : m_configuration(std::move(configuration)), m_key(std::move(key)), m_arguments(std::move(arguments)),
       m_dispatcher(m_key, m_configuration.permissions), m_pageScripts(coreScripts(m_configuration, m_key))
 {
-    // The default profile is off the record; a named one with a fixed path keeps the
-    // UI's local store (and with it the session) across restarts.
-    m_profile = new QWebEngineProfile(QStringLiteral("norva"), this);
-    m_profile->setPersistentStoragePath(dataDirectory() + QStringLiteral("/webview"));
-    m_profile->setCachePath(dataDirectory() + QStringLiteral("/webview-cache"));
-
     qApp->installEventFilter(new WindowCloseGuard([this] { return m_quitting; }, this));
     registerBuiltInCommands(*this);
 }
@@ -105,7 +101,7 @@ HostWindow* HostRuntime::createWindow(const WindowOptions& options)
 {
     if (options.label.isEmpty() || window(options.label))
         return nullptr;
-    auto* window = new HostWindow(options, m_profile);
+    auto* window = new HostWindow(options, new QWebEnginePage(m_profile));
     registerWindow(window);
     window->view()->load(options.url);
     return window;
@@ -116,15 +112,16 @@ HostWindow* HostRuntime::createMainWindow()
     const WindowConfiguration& config = m_configuration.mainWindow;
     const WindowOptions options{config.label, config.title, m_configuration.startUrl(), config.innerSize,
                                 config.minimumInnerSize};
-    auto* window = new HostWindow(options, m_profile);
-    QWebEnginePage* page = window->view()->page();
+    auto* page = new AppPage(m_profile, NavigationPolicy(m_configuration.trustedOrigins()),
+                             [this](const QUrl& url) { openExternally(url.toString(QUrl::FullyEncoded)); });
+    auto* window = new HostWindow(options, page);
     for (const PageScript& script : std::as_const(m_pageScripts))
         page->scripts().insert(toWebEngineScript(script));
 
     auto* bridge = new HostBridge(config.label, page, m_configuration.trustedOrigins(), m_dispatcher, window);
     auto* channel = new QWebChannel(page);
     channel->registerObject(QStringLiteral("norvaHost"), bridge);
-    page->setWebChannel(channel);
+    page->setHostChannel(channel);
     window->setBridge(bridge);
 
     registerWindow(window);
@@ -149,12 +146,30 @@ void HostRuntime::emitToAll(const QString& event, const QJsonValue& payload)
     }
 }
 
+void HostRuntime::openExternally(const QString& address) const
+{
+    if (m_externalOpener)
+        m_externalOpener(address);
+}
+
 void HostRuntime::quit(int exitCode)
 {
     m_quitting = true;
     for (HostWindow* open : windows())
         open->close();
     QCoreApplication::exit(exitCode);
+}
+
+void HostRuntime::createProfile()
+{
+    // The default profile is off the record; a named one with a fixed path keeps the
+    // UI's local store (and with it the session) across restarts.
+    m_profile = new QWebEngineProfile(QStringLiteral("norva"), this);
+    m_profile->setPersistentStoragePath(dataDirectory() + QStringLiteral("/webview"));
+    m_profile->setCachePath(dataDirectory() + QStringLiteral("/webview-cache"));
+    // The engine would hand addresses of schemes it does not know (smb:, search-ms:, ms-…:) to
+    // the system; only the shell's own rules may open anything outside.
+    m_profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
 }
 
 int HostRuntime::run(const QList<HostModule>& modules, const QList<SetupStep>& steps)
@@ -164,6 +179,9 @@ int HostRuntime::run(const QList<HostModule>& modules, const QList<SetupStep>& s
         if (outcome.exitProcess)
             return outcome.exitCode;
     }
+    // Only now, once the single-instance guard has let this copy through, does the web engine
+    // start: a second copy never opens the running copy's profile.
+    createProfile();
 
     const ContentSecurityPolicy policy(m_configuration.serviceDomains, hashSources(m_pageScripts));
     m_profile->installUrlSchemeHandler(

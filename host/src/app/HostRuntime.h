@@ -56,6 +56,7 @@ public:
     const AppConfiguration& configuration() const { return m_configuration; }
     const QStringList& arguments() const { return m_arguments; }
     CommandDispatcher& dispatcher() { return m_dispatcher; }
+    // Exists once run() has started the modules.
     QWebEngineProfile* profile() const { return m_profile; }
 
     // Per-user directories named after the application identifier.
@@ -76,6 +77,11 @@ public:
     bool emitTo(const QString& label, const QString& event, const QJsonValue& payload);
     void emitToAll(const QString& event, const QJsonValue& payload);
 
+    // Hands an address to the system's handler under the shell's rules; set by the shell module.
+    // Until then nothing leaves the program.
+    void setExternalOpener(std::function<void(const QString& address)> opener) { m_externalOpener = std::move(opener); }
+    void openExternally(const QString& address) const;
+
     // Ends the process: windows close for real instead of hiding.
     void quit(int exitCode = 0);
     bool isQuitting() const { return m_quitting; }
@@ -85,6 +91,7 @@ public:
     int run(const QList<HostModule>& modules, const QList<SetupStep>& steps);
 
 private:
+    void createProfile();
     HostWindow* createMainWindow();
     void registerWindow(HostWindow* window);
 
@@ -95,6 +102,7 @@ private:
     QList<PageScript> m_pageScripts;
     QWebEngineProfile* m_profile = nullptr;
     QHash<QString, QPointer<HostWindow>> m_windows;
+    std::function<void(const QString& address)> m_externalOpener;
     bool m_quitting = false;
 };
 

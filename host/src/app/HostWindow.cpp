@@ -1,18 +1,18 @@
 #include "HostWindow.h"
 
 #include <QWebEnginePage>
-#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 namespace norva {
 
-HostWindow::HostWindow(const WindowOptions& options, QWebEngineProfile* profile, QWidget* parent)
+HostWindow::HostWindow(const WindowOptions& options, QWebEnginePage* page, QWidget* parent)
     : QMainWindow(parent), m_label(options.label)
 {
     setObjectName(options.label);
     setWindowTitle(options.title);
     m_view = new QWebEngineView(this);
-    m_view->setPage(new QWebEnginePage(profile, m_view));
+    page->setParent(m_view);
+    m_view->setPage(page);
     setCentralWidget(m_view);
     setMinimumSize(options.minimumInnerSize);
     resize(options.innerSize);

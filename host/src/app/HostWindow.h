@@ -5,7 +5,7 @@
 #include <QString>
 #include <QUrl>
 
-class QWebEngineProfile;
+class QWebEnginePage;
 class QWebEngineView;
 
 namespace norva {
@@ -26,7 +26,8 @@ class HostWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    HostWindow(const WindowOptions& options, QWebEngineProfile* profile, QWidget* parent = nullptr);
+    // The window's view takes over the page.
+    HostWindow(const WindowOptions& options, QWebEnginePage* page, QWidget* parent = nullptr);
 
     QString label() const { return m_label; }
     QWebEngineView* view() const { return m_view; }

@@ -5,6 +5,7 @@
 #include "core/HostLog.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QProcessEnvironment>
 
 #ifdef Q_OS_UNIX
@@ -40,6 +41,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QString::fromLatin1(defaults::version));
     // Closing the last window only hides it; Quit ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    QIcon icon;
+    for (const int size : {32, 128, 256})
+        icon.addFile(QStringLiteral(":/norva-shell/icons/norva-%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
 
     HostKey key = HostKey::generate();
     const QList<HostModule> modules = hostModules();

@@ -60,7 +60,12 @@ RuntimeSettings RuntimeSettings::fromEnvironment(const QProcessEnvironment& envi
                                                 "showing the embedded UI");
     }
 
+#ifdef NORVA_TEST_HOOKS
     settings.shellOpenLogPath = environment.value(QStringLiteral("NORVA_SHELL_OPEN_LOG"));
+    if (!settings.shellOpenLogPath.isEmpty())
+        settings.warnings << QStringLiteral("NORVA_SHELL_OPEN_LOG is set: addresses are written to that file, "
+                                            "not opened");
+#endif
     return settings;
 }
 

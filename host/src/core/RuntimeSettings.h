@@ -13,11 +13,17 @@ struct RuntimeSettings {
     QString applicationId;
     QUrl apiBase;
     QUrl developmentUrl;  // empty unless a loopback development server is configured
-    QString shellOpenLogPath;
+    QString shellOpenLogPath;  // test builds only (NORVA_TEST_HOOKS)
     QStringList warnings;
 
     static RuntimeSettings fromEnvironment(const QProcessEnvironment& environment);
 };
+
+#ifdef NORVA_TEST_HOOKS
+inline constexpr bool testHooksBuiltIn = true;
+#else
+inline constexpr bool testHooksBuiltIn = false;
+#endif
 
 // Identifiers name directories, a local socket and a keychain service, so only
 // reverse-domain characters are accepted.

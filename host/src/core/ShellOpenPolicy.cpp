@@ -2,10 +2,18 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 namespace norva {
 
 bool isOpenableAddress(const QString& address)
 {
+    if (address.size() > maxOpenableAddressLength)
+        return false;
+    for (const QChar character : address) {
+        if (character.unicode() < 0x20 || character.unicode() == 0x7f)
+            return false;
+    }
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid())
         return false;
@@ -25,7 +33,14 @@ QString addressForLog(const QString& address)
         if (position >= 0 && position < end)
             end = position;
     }
-    return address.left(end);
+    // A log line stays one line of readable length, whatever the address holds.
+    constexpr qsizetype longest = 256;
+    QString shown = address.left(std::min(end, longest));
+    for (QChar& character : shown) {
+        if (character.unicode() < 0x20 || character.unicode() == 0x7f)
+            character = QLatin1Char('_');
+    }
+    return end > longest ? shown + QStringLiteral("…") : shown;
 }
 
 }  // namespace norva

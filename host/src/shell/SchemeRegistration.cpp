@@ -64,7 +64,7 @@ QString quotedExecArgument(const QString& argument)
 }  // namespace
 
 std::optional<QString> desktopEntryText(const QString& productName, const QString& executablePath,
-                                        const QString& scheme)
+                                        const QString& scheme, const QString& iconName)
 {
     if (executablePath.isEmpty() || hasControlCharacter(executablePath))
         return std::nullopt;
@@ -73,11 +73,20 @@ std::optional<QString> desktopEntryText(const QString& productName, const QStrin
         QStringLiteral("Type=Application"),
         QStringLiteral("Name=") + productName,
         QStringLiteral("Exec=%1 %u").arg(quotedExecArgument(executablePath)),
+        QStringLiteral("Icon=") + iconName,
         QStringLiteral("Terminal=false"),
         QStringLiteral("Categories=Office;Email;"),
         QStringLiteral("MimeType=x-scheme-handler/%1;").arg(scheme),
     };
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QList<ThemeIcon> themeIconPaths(const QString& iconName)
+{
+    QList<ThemeIcon> icons;
+    for (const int size : {32, 128, 256})
+        icons << ThemeIcon{size, QStringLiteral("icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(iconName)};
+    return icons;
 }
 
 QString mimeAppsWithDefault(const QString& existing, const QString& mimeType, const QString& desktopFile)

@@ -24,10 +24,19 @@ QString withoutLongPathPrefix(const QString& path);
 QList<RegistryValue> schemeRegistryValues(const QString& scheme, const QString& productName,
                                           const QString& executablePath);
 
-// A desktop entry that opens `scheme` addresses with this executable, or nullopt when the path
-// cannot be written into one (a line break or other control character).
+// A desktop entry that opens `scheme` addresses with this executable and shows the icon theme's
+// `iconName`, or nullopt when the path cannot be written into one (a line break or other control
+// character).
 std::optional<QString> desktopEntryText(const QString& productName, const QString& executablePath,
-                                        const QString& scheme);
+                                        const QString& scheme, const QString& iconName);
+
+// Where the program's icons go in the user's icon theme, relative to the data folder
+// ($XDG_DATA_HOME): one PNG per size, named after `iconName`.
+struct ThemeIcon {
+    int size;
+    QString relativePath;
+};
+QList<ThemeIcon> themeIconPaths(const QString& iconName);
 
 // `existing` (a mimeapps.list, possibly empty) with `desktopFile` as the default handler of
 // `mimeType`; every other line is kept.

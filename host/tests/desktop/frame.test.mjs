@@ -3,6 +3,7 @@
 // tray's status lines show the counters once signed in.
 import assert from "node:assert/strict";
 import { rmSync } from "node:fs";
+import { createServer } from "node:http";
 import { after, before, describe, test } from "node:test";
 
 import { startService } from "../../../scripts/test-service.mjs";
@@ -38,11 +39,51 @@ async function signUp(apiBase) {
   return session;
 }
 
+// The tray counters come from the daily briefing and the assistant settings, which the local
+// service does not answer yet. Without an answer the tray shows its defaults, which are the same
+// lines a frame that never asked would leave: so this loopback proxy answers both with counts no
+// default can produce and passes everything else on to the service.
+const trayAnswers = {
+  "/api/daily-briefing": { stats: { emails_waiting: 3, drafts_ready: 2 } },
+  "/api/morning-ready/settings": {
+    tools: Object.fromEntries(["faq", "calendar", "customer", "deal", "knowledge", "website", "tasks"].map((name, index) => [name, { enabled: index < 2 }])),
+  },
+};
+
+async function startTrayProxy(serviceOrigin) {
+  const server = createServer(async (request, response) => {
+    const path = new URL(request.url, serviceOrigin).pathname;
+    const cors = {
+      "Access-Control-Allow-Origin": request.headers.origin ?? "*",
+      "Access-Control-Allow-Headers": request.headers["access-control-request-headers"] ?? "*",
+      "Access-Control-Allow-Methods": "GET, OPTIONS",
+    };
+    if (path in trayAnswers) {
+      if (request.method === "OPTIONS") response.writeHead(204, cors).end();
+      else response.writeHead(200, { ...cors, "Content-Type": "application/json" }).end(JSON.stringify(trayAnswers[path]));
+      return;
+    }
+    const chunks = [];
+    for await (const chunk of request) chunks.push(chunk);
+    const { host: _host, connection: _connection, ...headers } = request.headers;
+    const answer = await fetch(new URL(request.url, serviceOrigin), {
+      method: request.method,
+      headers,
+      body: chunks.length > 0 ? Buffer.concat(chunks) : undefined,
+    });
+    const answerHeaders = Object.fromEntries([...answer.headers].filter(([name]) => !["content-encoding", "content-length", "transfer-encoding", "connection"].includes(name)));
+    response.writeHead(answer.status, answerHeaders).end(Buffer.from(await answer.arrayBuffer()));
+  });
+  await new Promise((done) => server.listen(0, "127.0.0.1", done));
+  return { apiBase: `http://127.0.0.1:${server.address().port}/api`, stop: () => new Promise((done) => server.close(done)) };
+}
+
 describe("signed-in frame in the desktop program", () => {
   let service;
   let secretService;
   let keyringUser;
   let host;
+  let trayProxy;
   let firstRoot;
   let mainWindow;
 
@@ -59,7 +100,8 @@ describe("signed-in frame in the desktop program", () => {
     // Signed in through the API: a first start puts the session where the sign-in screen puts
     // it (the Secret Service); the program started again by the same user opens signed in, in
     // the profile's language.
-    const environmentOverrides = { NORVA_API_BASE: service.apiBase, DBUS_SESSION_BUS_ADDRESS: secretService.address };
+    trayProxy = await startTrayProxy(service.origin);
+    const environmentOverrides = { NORVA_API_BASE: trayProxy.apiBase, DBUS_SESSION_BUS_ADDRESS: secretService.address };
     const first = await startHost({ environmentOverrides });
     firstRoot = first.root;
     await first.invoke("plugin:secure-store|multiSet", {
@@ -80,6 +122,7 @@ describe("signed-in frame in the desktop program", () => {
 
   after(async () => {
     await host?.stop();
+    await trayProxy?.stop();
     await service?.stop();
     secretService?.stop();
     if (keyringUser) removeUser(keyringUser);
@@ -87,16 +130,14 @@ describe("signed-in frame in the desktop program", () => {
   });
 
   test("the tray's status lines show the counters after sign-in", async () => {
-    // The briefing and assistant settings are not answered yet, so the counters keep their
-    // defaults; that the agents line no longer reads "loading" shows the frame sent them.
     const lines = await waitFor(() => {
       const state = host.menuState();
-      return state && trayLines(state)[2][0] === "0/7 agents active" && trayLines(state);
+      return state && trayLines(state)[2][0] === "2/7 agents active" && trayLines(state);
     }, { what: "the English tray counters" });
     assert.deepEqual(lines, [
-      ["No emails waiting", false],
-      ["No drafts ready", false],
-      ["0/7 agents active", false],
+      ["3 emails waiting", false],
+      ["2 drafts ready", false],
+      ["2/7 agents active", false],
     ]);
     assert.equal(menuTitled(host.menuState(), "File").entries[0].text, "New Draft");
   });
@@ -143,7 +184,7 @@ describe("signed-in frame in the desktop program", () => {
     assert.equal(menuTitled(state, "Ansicht").entries[1].text, "Posteingang");
     await waitFor(() => {
       const latest = host.menuState();
-      return trayLines(latest)[2][0] === "0/7 Agenten aktiv";
+      return trayLines(latest)[0][0] === "3 E-Mails warten" && trayLines(latest)[2][0] === "2/7 Agenten aktiv";
     }, { what: "the German tray counters" });
     assert.equal(await host.page.evaluate("document.documentElement.lang"), "de");
     if (process.env.NORVA_DESKTOP_SCREENSHOTS) await screenshot(`${process.env.NORVA_DESKTOP_SCREENSHOTS}/frame-desktop-de.png`);

@@ -225,15 +225,16 @@ describe("desktop host", () => {
     assert.ok(!log.includes("ref=app"), "addresses are logged without their query");
   });
 
-  test("a link without target \"_blank\" navigates inside the web view, where the bridge is absent", async () => {
+  test("a link without target \"_blank\" to the web opens outside; the window stays on the app", async () => {
     await host.page.evaluate((address) => {
       const anchor = document.createElement("a");
       anchor.href = address;
       document.body.append(anchor);
       anchor.click();
+      anchor.remove();
     }, `${loopback.origin}/page`);
-    await waitFor(() => host.page.url() === `${loopback.origin}/page`, { what: "the navigation" });
-    assert.equal(await host.page.evaluate(() => typeof window.__NORVA_HOST__), "undefined");
-    assert.ok(!readText(host.shellOpenLog).includes("/page"));
+    await waitFor(() => readText(host.shellOpenLog).includes(`${loopback.origin}/page`), { what: "the hand-over" });
+    assert.match(host.page.url(), /^norva-app:\/\/app\//);
+    assert.equal(await host.page.evaluate(() => typeof window.__NORVA_HOST__?.invoke), "function");
   });
 });

@@ -18,12 +18,6 @@ const { approveConsent } = await import(pathToFileURL(join(repositoryRoot, "ui/e
 const lines = (path) => readText(path).split("\n").filter(Boolean);
 const pathname = (page) => page.evaluate(() => location.pathname);
 
-/** Why the local service cannot run a sign-on, or null when it can. */
-async function missingSignOn(apiBase) {
-  const answer = await fetch(`${apiBase}/oauth/microsoft/authorize?flow=login&platform=desktop`);
-  return answer.ok ? null : `the local service does not offer Microsoft sign-on (${answer.status})`;
-}
-
 // Clicks the first button whose text is one of `labels`, once it is enabled.
 async function clickButton(page, labels) {
   await waitFor(
@@ -55,12 +49,10 @@ describe("single sign-on through the system browser", () => {
   let user;
   let secretService;
   let host;
-  let missing;
 
+  // The local service offers Microsoft sign-on: without it this test fails, it never skips.
   before(async () => {
     service = await startService();
-    missing = await missingSignOn(service.apiBase);
-    if (missing) return;
     user = newUserDirectories("norva-sign-on-");
     secretService = await startSecretService(user);
     host = await startHost({
@@ -75,8 +67,7 @@ describe("single sign-on through the system browser", () => {
     if (user) removeUser(user);
   });
 
-  test("Microsoft: consent in the browser, the callback through a second start, the dashboard", { timeout: 120_000 }, async (t) => {
-    if (missing) return t.skip(missing);
+  test("Microsoft: consent in the browser, the callback through a second start, the dashboard", { timeout: 120_000 }, async () => {
     const { page } = host;
     await waitFor(async () => (await pathname(page)) === "/login", { timeout: 30_000, what: "the sign-in screen" });
 

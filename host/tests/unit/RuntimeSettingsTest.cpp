@@ -77,6 +77,19 @@ TEST(AppConfiguration, MainWindowAndOriginsFollowTheSettings)
               (QStringList{QStringLiteral("norva-app://app"), QStringLiteral("http://localhost:1420")}));
 }
 
+TEST(RuntimeSettings, TheShellOpenLogExistsOnlyInTestBuildsAndSaysSoInTheLog)
+{
+    const RuntimeSettings settings = settingsFrom({{"NORVA_SHELL_OPEN_LOG", "/tmp/opened.log"}});
+    if constexpr (testHooksBuiltIn) {
+        EXPECT_EQ(settings.shellOpenLogPath.toStdString(), "/tmp/opened.log");
+        ASSERT_EQ(settings.warnings.size(), 1);
+        EXPECT_TRUE(settings.warnings.first().startsWith(QStringLiteral("NORVA_SHELL_OPEN_LOG is set")));
+    } else {
+        EXPECT_TRUE(settings.shellOpenLogPath.isEmpty());
+        EXPECT_TRUE(settings.warnings.isEmpty());
+    }
+}
+
 TEST(ShellOpen, OnlyWebMailAndPhoneAddressesOpen)
 {
     struct Case {

@@ -8,6 +8,7 @@
 #include "core/Crypto.h"
 #include "db/Migrations.h"
 #include "integrations/routes.h"
+#include "knowledge/routes.h"
 #include "mail/ImportRoutes.h"
 #include "mail/MailImportJobs.h"
 #include "mail/routes.h"
@@ -30,6 +31,7 @@ void registerAllRoutes(Router& router, ServiceContext& context) {
   registerMailRoutes(router, context);
   mail::registerMailImportRoutes(router, context);
   registerSyncHistoryRoutes(router, context);
+  registerKnowledgeRoutes(router, context);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,7 +48,10 @@ struct Classification {
   std::string priority_level;  // "high", "medium" or "low"
   int priority_score = 0;      // 0..100; high from 70, medium from 40
   std::string summary;         // one sentence in `language`
-  std::string language;        // "da" or "en"
+  // The same sentence in each UI language ("da", "en", "no", "sv", "de"): the UI shows the one
+  // of the language it asks in.
+  std::map<std::string, std::string> summaries;
+  std::string language;        // "da", "en", "no", "sv" or "de"
   bool needs_response = false;
   // Short names of the signals that decided, for debugging and for the tests.
   std::vector<std::string> reasons;

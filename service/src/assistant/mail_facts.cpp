@@ -6,22 +6,44 @@
 namespace norva::assistant {
 namespace {
 
+// How a mailing list offers a way off it. Plain "afmeld"/"abmelden" stays out: customers write
+// it when they cancel a booking.
 const std::vector<std::string_view> kUnsubscribeTerms{
-    "unsubscribe", "afmeld", "frameld", "opt out", "opt-out", "manage preferences",
-    "manage your subscription", "administrer dine præferencer", "administrer abonnement",
-    "ikke længere modtage", "no longer wish to receive", "stop receiving",
-    "update your preferences"};
+    "unsubscribe", "afmeld nyhedsbrev", "afmeld her", "afmeld dig", "afmeld nyhedsmails",
+    "frameld dig", "opt out", "opt-out", "manage preferences", "manage your subscription",
+    "administrer dine præferencer", "administrer abonnement", "ikke længere modtage",
+    "no longer wish to receive", "stop receiving", "update your preferences",
+    "meld deg av", "avmeld", "avslutt abonnementet", "administrer innstillingene",
+    "ikke lenger motta", "avsluta prenumeration", "avregistrera", "hantera dina inställningar",
+    "inte längre få", "abbestellen", "hier abmelden", "vom newsletter abmelden",
+    "einstellungen verwalten", "keine e-mails mehr"};
+
+// Local parts that mass mail is sent from; on their own they prove nothing.
+const std::vector<std::string_view> kBulkLocalParts{
+    "newsletter", "news", "nyheder", "nyhedsbrev", "nyheter", "nyhetsbrev", "marketing",
+    "kampagne", "kampanje", "kampanj", "offers", "angebote", "deals", "promo", "tilbud",
+    "erbjudanden", "info", "hello", "team", "tickets", "billetter", "biljett", "digest",
+    "redaktion", "redaksjon"};
+
+// Headers of mail sent to a list or by a bulk-mail service.
+const std::vector<std::string_view> kListHeaders{
+    "List-Unsubscribe", "List-Id", "List-Post", "Feedback-ID", "X-Campaign-Id", "X-Campaign",
+    "X-Mailgun-Tag", "X-MC-User", "X-SES-Outgoing"};
 
 const std::vector<std::string_view> kAutomatedLocalParts{
     "noreply", "no-reply", "no_reply", "donotreply", "do-not-reply", "notifications", "notification",
     "notify", "alerts", "alert", "mailer-daemon", "postmaster", "system", "automated", "bounce",
     "bounces", "calendar", "kalender", "robot", "billing", "invoices", "faktura", "regnskab",
-    "receipts", "status"};
+    "receipts", "status", "rechnung", "keine-antwort", "ingen-svar", "ikke-svar",
+    "benachrichtigung", "varsling", "avisering", "security", "account-security-noreply"};
 
 const std::vector<std::string_view> kAutomatedSubjects{
     "accepteret:", "accepted:", "afvist:", "declined:", "foreløbig:", "tentative:",
     "automatisk svar", "automatic reply", "autosvar", "out of office", "fraværende", "undeliverable",
-    "kunne ikke leveres", "delivery status notification"};
+    "kunne ikke leveres", "delivery status notification", "automatisches antwort",
+    "automatische antwort", "abwesenheitsnotiz", "automatiskt svar", "fravær", "frånvaro",
+    "angenommen:", "abgelehnt:", "godtatt:", "avslått:", "accepterat:", "avböjt:",
+    "unzustellbar", "kunde inte levereras"};
 
 // Lower-casing keeps byte offsets, so a match in the lower-case text cuts the same bytes here.
 std::string cut(std::string_view original, const std::smatch& match, std::size_t group) {
@@ -51,7 +73,9 @@ bool isGreeting(const std::string& sentence) {
   const auto lower = toLower(sentence);
   static const std::vector<std::string_view> kGreetings{
       "hej", "hejsa", "hi", "hello", "dear", "kære", "goddag", "god morgen", "godmorgen",
-      "good morning", "morning", "hey", "halløj", "morn", "til ", "to "};
+      "good morning", "morning", "hey", "halløj", "morn", "til ", "to ", "hei", "kjære",
+      "kära", "bästa", "god morgon", "hallo", "liebe", "lieber", "sehr geehrte", "guten tag",
+      "guten morgen", "moin"};
   const auto words = std::count(lower.begin(), lower.end(), ' ') + 1;
   const bool opensWithGreeting =
       countTerms(lower, kGreetings) > 0 &&
@@ -89,7 +113,9 @@ bool isFreeMailDomain(std::string_view domain) {
   static const std::vector<std::string_view> kFreeMail{
       "gmail.com", "googlemail.com", "hotmail.com", "hotmail.dk", "outlook.com", "outlook.dk",
       "live.com", "live.dk", "yahoo.com", "yahoo.dk", "icloud.com", "me.com", "aol.com", "mail.ru",
-      "gmx.com", "gmx.de", "protonmail.com", "proton.me", "jubii.dk", "mail.dk"};
+      "gmx.com", "gmx.de", "gmx.net", "web.de", "t-online.de", "protonmail.com", "proton.me",
+      "jubii.dk", "mail.dk", "hotmail.se", "hotmail.no", "live.se", "live.no", "yahoo.se",
+      "yahoo.no", "online.no", "telia.com"};
   return std::find(kFreeMail.begin(), kFreeMail.end(), domain) != kFreeMail.end();
 }
 
@@ -127,11 +153,17 @@ MailFacts readMail(const EmailText& email) {
 
   facts.links = extractLinks(email.body_html);
   facts.urls = extractUrls(facts.plain_text);
-  facts.has_unsubscribe = !headerValue(email, "List-Unsubscribe").empty() ||
-                          countTerms(toLower(facts.own_text), kUnsubscribeTerms) > 0 ||
-                          std::any_of(facts.links.begin(), facts.links.end(), [](const Link& link) {
-                            return countTerms(toLower(link.text), kUnsubscribeTerms) > 0;
-                          });
+  const auto precedence = toLower(headerValue(email, "Precedence"));
+  facts.list_headers =
+      precedence == "bulk" || precedence == "list" || precedence == "junk" ||
+      std::any_of(kListHeaders.begin(), kListHeaders.end(),
+                  [&](auto name) { return !headerValue(email, name).empty(); });
+  const bool unsubscribeLine =
+      countTerms(toLower(facts.own_text), kUnsubscribeTerms) > 0 ||
+      std::any_of(facts.links.begin(), facts.links.end(), [](const Link& link) {
+        return countTerms(toLower(link.text), kUnsubscribeTerms) > 0;
+      });
+  facts.has_unsubscribe = facts.list_headers || unsubscribeLine;
 
   const auto local = localPartOf(facts.sender);
   const auto autoSubmitted = toLower(headerValue(email, "Auto-Submitted"));
@@ -145,6 +177,20 @@ MailFacts readMail(const EmailText& email) {
       (!autoSubmitted.empty() && autoSubmitted != "no") ||
       std::any_of(kAutomatedSubjects.begin(), kAutomatedSubjects.end(),
                   [&](auto prefix) { return facts.lower_subject.rfind(prefix, 0) == 0; });
+  facts.bulk_sender =
+      unsubscribeLine &&
+      (facts.automated_sender ||
+       std::any_of(kBulkLocalParts.begin(), kBulkLocalParts.end(), [&](auto part) {
+         return local == part || local.rfind(std::string(part) + "+", 0) == 0;
+       }));
+  static const std::vector<std::string_view> kSalesLocalParts{
+      "sales", "salg", "udsalg", "försäljning", "vertrieb", "shop", "store", "butik"};
+  const auto isOneOf = [&](const std::vector<std::string_view>& parts) {
+    return std::any_of(parts.begin(), parts.end(), [&](auto part) { return local == part; });
+  };
+  facts.direct_from_person = (facts.user_in_to || facts.user_in_cc) && !facts.automated_sender &&
+                             !facts.list_headers && !facts.bulk_sender &&
+                             !isOneOf(kBulkLocalParts) && !isOneOf(kSalesLocalParts);
   return facts;
 }
 
@@ -168,7 +214,7 @@ std::string findAmount(std::string_view text) {
 
 std::string findInvoiceNumber(std::string_view text) {
   static const std::regex kNumber(
-      R"((?:fakturanummer|fakturanr|faktura|invoice|kreditnota)\.?\s*(?:nr\.?|no\.?|number|nummer)?)"
+      R"((?:fakturanummer|fakturanr|faktura|invoice|kreditnota|rechnungsnummer|rechnung|gutschrift)\.?\s*(?:nr\.?|no\.?|number|nummer)?)"
       R"(\s*[:#]?\s*#?\s*([a-z]{0,4}-?\d[\d-]{2,}\d))");
   const auto lower = toLower(text);
   std::smatch match;
@@ -181,11 +227,12 @@ std::string findInvoiceNumber(std::string_view text) {
 
 std::string findDueDate(std::string_view text) {
   static const std::string kDate =
-      R"((\d{1,2}\. ?(?:[a-z]|æ|ø|å)+\.? \d{4}|\d{1,2}[./-]\d{1,2}[./-]\d{2,4}|)"
+      R"((\d{1,2}\. ?(?:[a-z]|æ|ø|å|ä|ö|ü)+\.? \d{4}|\d{1,2}[./-]\d{1,2}[./-]\d{2,4}|)"
       R"(\d{1,2}(?:st|nd|rd|th)? [a-z]+ \d{4}|[a-z]+ \d{1,2}(?:st|nd|rd|th)?,? \d{4}|)"
       R"(\d{1,2}\. ?(?:[a-z]|æ|ø|å)+))";
   static const std::regex kDue(
-      R"((?:forfaldsdato|forfald|betales senest|betalingsfrist|senest|due date|due by|due on|payment due|due))"
+      R"((?:forfaldsdato|forfallsdato|förfallodatum|forfald|betales senest|betales innen|betalas senast|)"
+      R"(betalingsfrist|senest|fällig am|zahlbar bis|fällig|due date|due by|due on|payment due|due))"
       R"(\s*:?\s*(?:den |d\. |on |by )?)" +
       kDate);
   const auto lower = toLower(text);
@@ -197,8 +244,10 @@ std::string findDueDate(std::string_view text) {
 std::string findMeetingTime(std::string_view text) {
   static const std::string kClockDa =
       R"((?: (?:kl\.?|klokken) ?\d{1,2}(?:[.:]\d{2})?(?:(?:-|–| til )\d{1,2}(?:[.:]\d{2})?)?))";
+  // Danish and Norwegian share their weekdays; Swedish spells three of them its own way.
   static const std::regex kDanish(
-      R"((?:(?:på |næste )?(?:mandag|tirsdag|onsdag|torsdag|fredag|lørdag|søndag)|i morgen|i overmorgen))"
+      R"((?:(?:på |næste |neste |nästa )?(?:mandag|tirsdag|onsdag|torsdag|fredag|lørdag|søndag|)"
+      R"(måndag|tisdag|lördag|söndag)|i morgen|i overmorgen|i övermorgon))"
       R"((?: (?:den|d\.) \d{1,2}\.(?: (?:[a-z]|æ|ø|å)+\.?)?)?)" +
       kClockDa + "?");
   static const std::string kMonths =
@@ -210,8 +259,15 @@ std::string findMeetingTime(std::string_view text) {
       R"((?:(?:next |this )?(?:monday|tuesday|wednesday|thursday|friday|saturday|sunday)|tomorrow))"
       R"((?:,? (?:\d{1,2}(?:st|nd|rd|th)?(?: )" +
       kMonths + R"()?|)" + kMonths + R"( \d{1,2}(?:st|nd|rd|th)?))?)" + kClockEn + "?");
+  static const std::regex kGerman(
+      R"((?:(?:am |nächsten )?(?:montag|dienstag|mittwoch|donnerstag|freitag|samstag|sonntag)|morgen))"
+      R"((?:,? (?:den )?\d{1,2}\.(?: (?:[a-z]|ä|ö|ü)+)?)?(?: um \d{1,2}(?:[:.]\d{2})? uhr)?)");
   auto danish = longestMatch(text, kDanish);
   auto english = longestMatch(text, kEnglish);
+  auto german = longestMatch(text, kGerman);
+  // "morgen" alone is too common in German to name a time.
+  if (toLower(german) == "morgen") german.clear();
+  if (german.size() > danish.size() && german.size() > english.size()) return german;
   return danish.size() >= english.size() ? danish : english;
 }
 
@@ -224,8 +280,10 @@ std::string findDiscount(std::string_view text) {
 // Questions put to the reader ("Kan I ...?", "Could you ...?") say what the sender wants better
 // than a rhetorical one ("Det burde vel være 95 kr.?").
 bool addressesReader(const std::string& sentence) {
-  static const std::vector<std::string_view> kSecondPerson{"du ",  "dig",  "din ",  "dit ", "dine",
-                                                           "jer ", "jer?", "jeres", "you",  "your"};
+  static const std::vector<std::string_view> kSecondPerson{
+      "du ", "dig", "din ", "dit ", "dine", "jer ", "jer?", "jeres", "you", "your", "deg",
+      "dere", "ditt", "ni ", "er ", "dina", "sie ", "ihnen", "ihr ", "ihre", "dir", "dich",
+      "euch", "könnt ihr", "kannst du"};
   const auto lower = toLower(sentence);
   return countTerms(lower, kSecondPerson) > 0 || sentence.find(" I ") != std::string::npos ||
          sentence.rfind("I ", 0) == 0;

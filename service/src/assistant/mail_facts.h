@@ -25,8 +25,18 @@ struct MailFacts {
   bool internal_sender = false;  // a colleague at the user's own company
   bool user_in_to = false;
   bool user_in_cc = false;
+  // The message offers a way off a mailing list: a list header or an unsubscribe link or line.
   bool has_unsubscribe = false;
+  // Headers that only mail sent to a list carries (List-Unsubscribe, List-Id, Precedence: bulk)
+  // or that bulk-mail services add to each campaign.
+  bool list_headers = false;
+  // Sent from an address meant for mass mail ("newsletter@", "kampagne@") with an unsubscribe
+  // line in the text.
+  bool bulk_sender = false;
   bool automated_sender = false;
+  // A person (no machine, no list, no sales or campaign address) who put the user in To or Cc:
+  // shown unless the evidence against the message is overwhelming.
+  bool direct_from_person = false;
   std::vector<Link> links;
   std::vector<std::string> urls;  // bare addresses in the plain text
 };

@@ -24,7 +24,7 @@ const std::vector<Brand>& brands() {
       {"Nordea", {"nordea"}, {"nordea"}, {"nordea.dk", "nordea.com"}},
       {"Jyske Bank", {"jyske bank"}, {"jyskebank"}, {"jyskebank.dk"}},
       {"MitID", {"mitid", "nemid"}, {"mitid", "nemid"}, {"mitid.dk", "nemid.nu"}},
-      {"PostNord", {"postnord"}, {"postnord"}, {"postnord.dk", "postnord.com"}},
+      {"PostNord", {"postnord"}, {"postnord"}, {"postnord.dk", "postnord.se", "postnord.com"}},
       {"GLS", {"gls pakke", "gls denmark"}, {"gls"}, {"gls.dk", "gls-group.eu", "gls-group.com"}},
       {"DHL", {"dhl"}, {"dhl"}, {"dhl.com", "dhl.dk", "dhl.de"}},
       {"Skattestyrelsen",
@@ -32,30 +32,64 @@ const std::vector<Brand>& brands() {
        {"skat", "skattestyrelsen"},
        {"skat.dk", "sktst.dk"}},
       {"e-Boks", {"e-boks"}, {"eboks"}, {"e-boks.dk", "e-boks.com"}},
-      {"Apple", {"apple id", "icloud"}, {"apple", "icloud"}, {"apple.com", "icloud.com"}},
+      {"Apple", {"apple id", "apple support", "icloud"}, {"apple", "appleid", "icloud"},
+       {"apple.com", "icloud.com"}},
       {"PayPal", {"paypal"}, {"paypal"}, {"paypal.com"}},
       {"Netflix", {"netflix"}, {"netflix"}, {"netflix.com"}},
       {"MobilePay", {"mobilepay"}, {"mobilepay"}, {"mobilepay.dk"}},
+      {"DNB", {"dnb"}, {"dnb"}, {"dnb.no"}},
+      {"BankID", {"bankid"}, {"bankid"}, {"bankid.no", "bankid.com"}},
+      {"Posten", {"posten"}, {"posten"}, {"posten.no"}},
+      {"Skatteetaten", {"skatteetaten"}, {"skatteetaten"}, {"skatteetaten.no"}},
+      {"Vipps", {"vipps"}, {"vipps"}, {"vipps.no"}},
+      {"Altinn", {"altinn"}, {"altinn"}, {"altinn.no"}},
+      {"Swedbank", {"swedbank"}, {"swedbank"}, {"swedbank.se", "swedbank.com"}},
+      {"Handelsbanken", {"handelsbanken"}, {"handelsbanken"}, {"handelsbanken.se"}},
+      {"Skatteverket", {"skatteverket"}, {"skatteverket"}, {"skatteverket.se"}},
+      {"Swish", {"swish"}, {"swish"}, {"swish.nu", "getswish.se"}},
+      {"Klarna", {"klarna"}, {"klarna"}, {"klarna.com", "klarna.se"}},
+      {"Sparkasse", {"sparkasse"}, {"sparkasse"}, {"sparkasse.de"}},
+      {"Commerzbank", {"commerzbank"}, {"commerzbank"}, {"commerzbank.de"}},
+      {"Deutsche Bank", {"deutsche bank"}, {"deutschebank", "deutsche-bank"}, {"db.com"}},
+      {"Finanzamt", {"finanzamt"}, {"finanzamt"}, {"elster.de"}},
+      {"Amazon", {"amazon"}, {"amazon"}, {"amazon.com", "amazon.de", "amazon.co.uk"}},
+      {"Barclays", {"barclays"}, {"barclays"}, {"barclays.co.uk", "barclays.com"}},
+      {"HMRC", {"hmrc"}, {"hmrc"}, {"hmrc.gov.uk", "gov.uk"}},
+      {"Royal Mail", {"royal mail"}, {"royalmail"}, {"royalmail.com", "royalmail.co.uk"}},
+      {"DocuSign", {"docusign"}, {"docusign"}, {"docusign.com", "docusign.net"}},
   };
   return kBrands;
 }
 
-const std::vector<std::string_view> kCardTerms{"kortoplysninger", "kortnummer", "card details",
-                                               "card number", "betalingskort"};
-const std::vector<std::string_view> kPasswordTerms{"adgangskode", "password", "kodeord", "log ind",
-                                                   "login",       "sign in",  "log on",  "mitid"};
+const std::vector<std::string_view> kCardTerms{
+    "kortoplysninger", "kortnummer", "card details", "card number", "betalingskort",
+    "kortopplysning", "kortuppgifter", "kartendaten", "kreditkarte"};
+const std::vector<std::string_view> kPasswordTerms{
+    "adgangskode", "password", "kodeord", "log ind", "login", "sign in", "log on", "mitid",
+    "passord", "logg inn", "bankid", "lösenord", "logga in", "passwort", "melden sie sich an",
+    "anmelden", "einloggen"};
 const std::vector<std::string_view> kPaymentTerms{
     "betal ", "betale", "gebyr", "toldgebyr", "fortoldning", "fee", "pay ", "payment",
-    "kortoplysninger", "card details", "refusion", "tilgode", "refund"};
+    "kortoplysninger", "card details", "refusion", "tilgode", "refund", "betal nå", "tollgebyr",
+    "refusjon", "til gode", "betala", "avgift", "tullavgift", "återbetalning", "zahlen",
+    "zahlung", "gebühr", "zollgebühr", "erstattung"};
 const std::vector<std::string_view> kAccountTerms{
     "bekræft", "verify", "verificer", "confirm your", "kontooplysninger", "account details",
-    "opdater dine oplysninger", "update your details", "validate"};
+    "opdater dine oplysninger", "update your details", "validate", "bekreft", "verifiser",
+    "oppdater", "bekräfta", "verifiera", "uppdatera", "bestätigen", "verifizieren",
+    "aktualisieren"};
 const std::vector<std::string_view> kThreatTerms{
     "spærret", "suspended", "locked", "låst", "inden for 24 timer", "within 24 hours",
     "inden for 48 timer", "within 48 hours", "udløber i dag", "expires today", "udløber", "expire",
     "slettes", "will be deleted", "lukkes", "will be closed", "usædvanlig aktivitet",
     "unusual activity", "unusual sign-in", "straks", "immediately", "sidste advarsel",
-    "final warning", "returneres til afsender", "returned to sender"};
+    "final warning", "returneres til afsender", "returned to sender", "sperret", "innen 24 timer",
+    "innen 48 timer", "spärrat", "inom 24 timmar", "inom 48 timmar", "gesperrt",
+    "innerhalb von 24 stunden", "innerhalb von 48 stunden"};
+// Display names a message uses to pass for the user's own mail service or IT department.
+const std::vector<std::string_view> kMailServiceNames{
+    "mail administrator", "e-mail-administrator", "e-postadministrator", "e-postadministratör",
+    "webmail", "it support", "it-support", "helpdesk", "postmaster", "mailbox"};
 
 // Letters and digits that look alike in a domain: "rn" reads as "m", "0" as "o" ...
 std::string foldHomoglyphs(std::string text) {
@@ -107,8 +141,13 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
   return row[b.size()];
 }
 
+// A brand's own domains, and the brand's name under any country domain ("paypal.de").
 bool belongsTo(const Brand& brand, const std::string& registrable) {
-  return std::find(brand.domains.begin(), brand.domains.end(), registrable) != brand.domains.end();
+  if (std::find(brand.domains.begin(), brand.domains.end(), registrable) != brand.domains.end())
+    return true;
+  const auto dot = registrable.find('.');
+  const auto name = registrable.substr(0, dot);
+  return std::find(brand.labels.begin(), brand.labels.end(), name) != brand.labels.end();
 }
 
 bool imitates(std::string_view token, std::string_view label) {
@@ -172,27 +211,34 @@ std::string lookalikeBrand(const std::string& host) {
 
 PhishingVerdict analysePhishing(const EmailText& email, const MailFacts& facts) {
   PhishingVerdict verdict;
-  bool strong = false;
-  auto add = [&](int weight, std::string reason, bool isStrong) {
-    verdict.score += weight;
+  bool deceptive = false;
+  auto deceive = [&](std::string reason) {
+    deceptive = true;
+    ++verdict.score;
     verdict.reasons.push_back(std::move(reason));
-    strong = strong || isStrong;
   };
 
   const auto senderHost = domainOfAddress(facts.sender);
   if (auto brand = lookalikeBrand(senderHost); !brand.empty()) {
     verdict.brand = brand;
     verdict.bad_domain = facts.sender_domain;
-    add(3, "lookalike-sender:" + facts.sender_domain, true);
+    deceive("lookalike-sender:" + facts.sender_domain);
   }
 
   const auto lowerName = toLower(email.from_name);
+  const Brand* claimed = nullptr;
   for (const auto& brand : brands()) {
     if (countTerms(lowerName, brand.mentions) == 0 || belongsTo(brand, facts.sender_domain))
       continue;
+    claimed = &brand;
     if (verdict.brand.empty()) verdict.brand = std::string(brand.name);
-    add(2, "display-name-claims:" + std::string(brand.name), true);
+    deceive("display-name-claims:" + std::string(brand.name));
     break;
+  }
+  const auto userDomain = registrableDomain(domainOfAddress(addressOf(email.user_email)));
+  if (claimed == nullptr && countTerms(lowerName, kMailServiceNames) > 0 &&
+      facts.sender_domain != userDomain) {
+    deceive("poses-as-mail-service");
   }
 
   bool lookalikeLink = false;
@@ -205,45 +251,70 @@ PhishingVerdict analysePhishing(const EmailText& email, const MailFacts& facts) 
         lookalikeLink = true;
         if (verdict.brand.empty()) verdict.brand = brand;
         verdict.bad_domain = registrableDomain(targetHost);
-        add(3, "lookalike-link:" + verdict.bad_domain, true);
+        deceive("lookalike-link:" + verdict.bad_domain);
       }
     }
     if (!numericHost && targetHost.find_first_not_of("0123456789.") == std::string::npos) {
       numericHost = true;
       if (verdict.bad_domain.empty()) verdict.bad_domain = targetHost;
-      add(2, "numeric-link-host", true);
+      deceive("numeric-link-host");
     }
+  };
+  // A link text showing a bank's or the user's own address that leads elsewhere is a disguise;
+  // showing the sender's own site while passing through a tracker is how campaigns count clicks.
+  auto shownAsTrusted = [&](const std::string& shownDomain) {
+    if (!userDomain.empty() && shownDomain == userDomain) return true;
+    return std::any_of(brands().begin(), brands().end(),
+                       [&](const Brand& brand) { return belongsTo(brand, shownDomain); });
   };
   for (const auto& link : facts.links) {
     const auto targetHost = hostOfUrl(link.target);
     checkTarget(targetHost);
     const auto shownHost = hostOfUrl(link.text);
-    if (!mismatch && !shownHost.empty() && !targetHost.empty() &&
-        registrableDomain(shownHost) != registrableDomain(targetHost)) {
+    if (mismatch || shownHost.empty() || targetHost.empty()) continue;
+    const auto shown = registrableDomain(shownHost);
+    const auto target = registrableDomain(targetHost);
+    if (shown != target && shownAsTrusted(shown)) {
       mismatch = true;
-      if (verdict.bad_domain.empty()) verdict.bad_domain = registrableDomain(targetHost);
-      add(3,
-          "link-text-mismatch:" + registrableDomain(shownHost) + "->" +
-              registrableDomain(targetHost),
-          true);
+      if (verdict.bad_domain.empty()) verdict.bad_domain = target;
+      deceive("link-text-mismatch:" + shown + "->" + target);
     }
   }
   for (const auto& url : facts.urls) checkTarget(hostOfUrl(url));
+  // A brand's name in the display name with a link to anywhere but that brand.
+  if (claimed != nullptr) {
+    for (const auto& link : facts.links) {
+      const auto target = registrableDomain(hostOfUrl(link.target));
+      if (!target.empty() && !belongsTo(*claimed, target) && verdict.bad_domain.empty())
+        verdict.bad_domain = target;
+    }
+    for (const auto& url : facts.urls) {
+      const auto target = registrableDomain(hostOfUrl(url));
+      if (!target.empty() && !belongsTo(*claimed, target) && verdict.bad_domain.empty())
+        verdict.bad_domain = target;
+    }
+  }
 
   const auto replyTo = headerValue(email, "Reply-To");
   if (!replyTo.empty() && registrableDomain(domainOfAddress(replyTo)) != facts.sender_domain) {
-    add(1, "reply-to-elsewhere", false);
+    ++verdict.score;
+    verdict.reasons.push_back("reply-to-elsewhere");
   }
   const auto& text = facts.lower_own;
-  if (countTerms(text, kPasswordTerms) + countTerms(text, kPaymentTerms) +
-          countTerms(text, kAccountTerms) >
-      0) {
-    add(1, "asks-for-credentials-or-payment", false);
+  const bool lure = countTerms(text, kPasswordTerms) + countTerms(text, kPaymentTerms) +
+                        countTerms(text, kCardTerms) + countTerms(text, kAccountTerms) >
+                    0;
+  if (lure) {
+    ++verdict.score;
+    verdict.reasons.push_back("asks-for-credentials-or-payment");
   }
-  if (countTerms(text, kThreatTerms) > 0) add(1, "pressure", false);
+  if (countTerms(text, kThreatTerms) > 0) {
+    ++verdict.score;
+    verdict.reasons.push_back("pressure");
+  }
 
   const bool leadsSomewhere = !facts.links.empty() || !facts.urls.empty();
-  verdict.phishing = strong && verdict.score >= 4 && leadsSomewhere && !facts.outgoing;
+  verdict.phishing = lure && deceptive && leadsSomewhere && !facts.outgoing;
   verdict.action = actionOf(text);
   return verdict;
 }

@@ -9,9 +9,12 @@
 namespace norva::assistant {
 
 // The evidence that a message pretends to be someone it is not in order to get a password,
-// a payment or a click. Each signal adds to `score`; a message is phishing only with at least
-// one strong signal (a lookalike domain, a link whose text and target differ, or a display
-// name claiming a brand the sender's domain does not belong to) and a score of 4 or more.
+// a payment or a card. A message is phishing only with both: a lure (it asks for a password,
+// a payment, card or account details) and a deception (a lookalike sender or link domain, a
+// display name claiming a brand or the user's own mail service from elsewhere, a link that
+// shows a brand's or the user's own address and leads somewhere else, a link to a bare IP).
+// A link that merely passes through a click-tracking host is no deception: invoices and
+// newsletters do that every day.
 struct PhishingVerdict {
   bool phishing = false;
   int score = 0;

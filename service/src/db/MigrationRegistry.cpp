@@ -1,6 +1,7 @@
 #include "auth/migrations.h"
 #include "db/Migrations.h"
 #include "integrations/migrations.h"
+#include "knowledge/migrations.h"
 #include "mail/migrations.h"
 #include "notifications/migrations.h"
 #include "oauth/migrations.h"
@@ -15,7 +16,7 @@ std::vector<Migration> allMigrations() {
   std::vector<Migration> all;
   for (auto domain : {authMigrations, profileMigrations, notificationMigrations, mailMigrations,
                       syncHistoryMigrations, organizationMigrations, oauthMigrations,
-                      integrationMigrations}) {
+                      integrationMigrations, knowledgeMigrations}) {
     auto steps = domain();
     all.insert(all.end(), steps.begin(), steps.end());
   }

@@ -36,7 +36,7 @@ demo::MailboxOwner mailboxOwner(Connection& connection, const IntegrationKey& ke
       "SELECT users.name, tenants.name FROM users JOIN tenants ON tenants.id = users.tenant_id "
       "WHERE users.id = ? AND users.tenant_id = ?");
   if (!row.bind(key.userId).bind(key.tenantId).step()) {
-    throw SyncFailed("The account no longer exists.");
+    throw SyncFailed(syncError::accountGone);
   }
   std::string company = row.text(1);
   if (company.empty()) company = row.text(0) + " ApS";
@@ -86,54 +86,54 @@ int importPercent(const mail::ImportProgress& step) {
   return 92;
 }
 
-std::string importStep(const mail::ImportProgress& step) {
-  const std::string counted = std::to_string(step.done) + " of " + std::to_string(step.total);
+SyncStep importStep(const mail::ImportProgress& step) {
+  const std::vector<std::pair<std::string, std::int64_t>> counted{
+      {"done", static_cast<std::int64_t>(step.done)}, {"total", static_cast<std::int64_t>(step.total)}};
   switch (step.phase) {
     case mail::ImportPhase::classifying:
-      return "Classifying emails (" + counted + ")";
+      return {syncStep::classifying, counted};
     case mail::ImportPhase::storing:
-      return "Saving emails (" + counted + ")";
+      return {syncStep::saving, counted};
     case mail::ImportPhase::threading:
-      return "Grouping conversations";
+      return {syncStep::grouping, {}};
     case mail::ImportPhase::done:
-      return "Emails imported";
+      return {syncStep::imported, {}};
   }
-  return "";
+  return {};
 }
 
 void sync(ServiceContext& context, const IntegrationKey& key, SyncReporter& reporter,
           SyncProgress& progress) {
   const auto pause = std::chrono::milliseconds(context.settings.syncStepDelayMilliseconds);
-  const auto advance = [&](SyncPhase phase, int percent, std::string step) {
+  const auto advance = [&](SyncPhase phase, int percent, SyncStep step) {
     const bool moved = percent != progress.percent;
     progress.phase = phase;
     progress.percent = percent;
-    progress.currentStep = std::move(step);
+    progress.step = std::move(step);
     reporter.report(progress);
     if (moved && pause.count() > 0) std::this_thread::sleep_for(pause);
   };
 
-  advance(SyncPhase::connecting, 2, "Connecting to the mailbox");
+  advance(SyncPhase::connecting, 2, {syncStep::connecting, {}});
   const auto now = context.clock();
   const auto owner = context.database.transaction([&](Connection& connection) {
     const auto integration = IntegrationStore::find(connection, key);
-    if (!integration) throw SyncFailed("The mailbox is no longer connected.");
+    if (!integration) throw SyncFailed(syncError::mailboxDisconnected);
     IntegrationStore::recordSyncStarted(connection, key, now);
     return mailboxOwner(connection, key, integration->email);
   });
 
   progress.days = fullSyncDays;
-  advance(SyncPhase::syncingEmails, 5, "Fetching emails from the last 30 days");
+  advance(SyncPhase::syncingEmails, 5, {syncStep::fetching, {{"days", fullSyncDays}}});
   const auto messages = demo::generateDemoMailbox(owner, mailboxSeed(key.userId), now);
   progress.emailsFound = static_cast<std::int64_t>(messages.size());
-  advance(SyncPhase::syncingEmails, 15, std::to_string(messages.size()) + " emails fetched");
+  advance(SyncPhase::syncingEmails, 15, {syncStep::fetched, {{"count", progress.emailsFound}}});
 
   std::int64_t sent = 0;
   for (const auto& message : messages) sent += message.direction == "outgoing" ? 1 : 0;
-  advance(SyncPhase::counting, 18,
-          std::to_string(messages.size()) + " emails, " + std::to_string(sent) + " written by you");
+  advance(SyncPhase::counting, 18, {syncStep::counted, {{"count", progress.emailsFound}, {"sent", sent}}});
 
-  advance(SyncPhase::processing, 20, "Classifying emails");
+  advance(SyncPhase::processing, 20, {syncStep::classifying, {}});
   const auto imported = mail::importMailbox(
       context.database, now, {key.tenantId, key.userId, key.type, owner.email}, messages,
       [&](const mail::ImportProgress& step) {
@@ -143,10 +143,10 @@ void sync(ServiceContext& context, const IntegrationKey& key, SyncReporter& repo
   progress.emailsAnalyzed = static_cast<std::int64_t>(imported.analyzed);
   progress.customersFound =
       context.database.read([&](Connection& connection) { return customersIn(connection, key); });
-  advance(SyncPhase::processing, 92, "Emails imported");
+  advance(SyncPhase::processing, 92, {syncStep::imported, {}});
 
   // No writing-style service runs here yet; the result says whether there was enough to learn from.
-  advance(SyncPhase::toneProfile, 95, "Reading the emails you wrote");
+  advance(SyncPhase::toneProfile, 95, {syncStep::readingSent, {}});
   SyncSummary summary;
   summary.emailsAnalyzed = static_cast<std::int64_t>(imported.analyzed);
   summary.emailsCreatedNew = static_cast<std::int64_t>(imported.created);
@@ -161,7 +161,7 @@ void sync(ServiceContext& context, const IntegrationKey& key, SyncReporter& repo
     SyncHistoryStore::record(connection, key.tenantId, key.userId,
                              historyEntry(key, owner.email, now, finished, summary), finished);
   });
-  advance(SyncPhase::completed, 100, "");
+  advance(SyncPhase::completed, 100, {});
 }
 
 }  // namespace
@@ -175,7 +175,7 @@ void runFullSync(ServiceContext& context, const IntegrationKey& key, SyncReporte
   } catch (const std::exception& error) {
     const bool known = dynamic_cast<const SyncFailed*>(&error) != nullptr;
     progress.phase = SyncPhase::failed;
-    progress.error = known ? error.what() : "The sync could not be completed. Please try again.";
+    progress.error = known ? error.what() : syncError::failed;
     context.database.transaction(
         [&](Connection& connection) { IntegrationStore::recordSyncFailed(connection, key, progress.error); });
     reporter.report(progress);

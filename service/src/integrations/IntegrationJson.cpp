@@ -8,7 +8,6 @@ namespace norva::integrations {
 
 namespace {
 
-const std::string interrupted = "The sync was interrupted. Start it again.";
 
 std::int64_t resultCount(const Integration& integration, const char* field) {
   const auto found = integration.syncResult.find(field);
@@ -22,7 +21,7 @@ std::optional<std::string> recordedStatus(const Integration& integration) {
 }
 
 std::optional<std::string> recordedError(const Integration& integration) {
-  if (integration.syncStatus == "running") return interrupted;
+  if (integration.syncStatus == "running") return syncError::interrupted;
   if (integration.syncStatus == "failed") return integration.syncError;
   return std::nullopt;
 }
@@ -30,7 +29,7 @@ std::optional<std::string> recordedError(const Integration& integration) {
 }  // namespace
 
 nlohmann::json connectedJson(const Integration& integration, const MailboxType& type,
-                             const std::optional<SyncProgress>& running) {
+                             const std::optional<SyncProgress>& running, const std::string& language) {
   nlohmann::json metadata = integration.syncResult;
   metadata.erase("sent_emails");
   if (running && isActive(running->phase)) {
@@ -42,7 +41,7 @@ nlohmann::json connectedJson(const Integration& integration, const MailboxType& 
     metadata["deals_found"] = running->dealsFound;
   } else if (const auto status = recordedStatus(integration)) {
     metadata["sync_status"] = *status;
-    if (const auto error = recordedError(integration)) metadata["sync_error"] = *error;
+    if (const auto error = recordedError(integration)) metadata["sync_error"] = syncErrorText(*error, language);
   }
   if (integration.syncCompletedAt) metadata["sync_completed_at"] = *integration.syncCompletedAt;
 
@@ -83,7 +82,7 @@ std::optional<SyncProgress> recordedProgress(const Integration& integration) {
     progress.toneProfileCreated = integration.syncResult.value("tone_profile_created", false);
   } else {
     progress.phase = SyncPhase::failed;
-    progress.error = recordedError(integration).value_or("The sync failed.");
+    progress.error = recordedError(integration).value_or(syncError::failed);
   }
   return progress;
 }

@@ -11,8 +11,9 @@
 namespace norva::integrations {
 
 // A connection as GET /integrations lists it, with the running sync's counts when one runs.
+// Its error text is in `language`.
 nlohmann::json connectedJson(const Integration& integration, const MailboxType& type,
-                             const std::optional<SyncProgress>& running);
+                             const std::optional<SyncProgress>& running, const std::string& language);
 // A provider the user has not connected.
 nlohmann::json availableJson(const MailboxType& type);
 

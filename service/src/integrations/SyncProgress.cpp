@@ -38,7 +38,7 @@ const char* runningStatus(SyncPhase phase) {
   }
 }
 
-nlohmann::json progressJson(const SyncProgress& progress) {
+nlohmann::json progressJson(const SyncProgress& progress, const std::string& language) {
   nlohmann::json answer{{"phase", phaseName(progress.phase)},
                         {"progress_percent", progress.percent},
                         {"emails_found", progress.emailsFound},
@@ -48,8 +48,8 @@ nlohmann::json progressJson(const SyncProgress& progress) {
                         {"tasks_extracted", progress.tasksExtracted},
                         {"tone_profile_created", progress.toneProfileCreated}};
   if (progress.days) answer["days"] = *progress.days;
-  if (!progress.currentStep.empty()) answer["current_step"] = progress.currentStep;
-  if (!progress.error.empty()) answer["error"] = progress.error;
+  if (const auto step = syncStepText(progress.step, language); !step.empty()) answer["current_step"] = step;
+  if (!progress.error.empty()) answer["error"] = syncErrorText(progress.error, language);
   return answer;
 }
 

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "integrations/SyncTexts.h"
+
 namespace norva::integrations {
 
 // In the order a sync passes through them.
@@ -23,13 +25,13 @@ struct SyncProgress {
   std::int64_t dealsFound = 0;
   std::int64_t tasksExtracted = 0;
   std::optional<int> days;
-  std::string currentStep;
+  SyncStep step;
   bool toneProfileCreated = false;
-  std::string error;
+  std::string error;  // a `syncError` id
 };
 
-// The answer of GET /integrations/{type}/sync-progress.
-nlohmann::json progressJson(const SyncProgress& progress);
+// The answer of GET /integrations/{type}/sync-progress, its texts in `language`.
+nlohmann::json progressJson(const SyncProgress& progress, const std::string& language);
 
 // The integration's `sync_status` while a sync runs: "pending", "syncing" or "processing".
 const char* runningStatus(SyncPhase phase);

@@ -84,9 +84,9 @@ void SyncRunner::run(const IntegrationKey& key) {
   } catch (const SyncCancelled&) {
     return;
   } catch (const std::exception&) {
-    failure = "The sync could not be completed. Please try again.";
+    failure = syncError::failed;
   } catch (...) {
-    failure = "The sync could not be completed. Please try again.";
+    failure = syncError::failed;
   }
   // A job that ends without saying how is completed, or failed when it threw.
   std::lock_guard lock(mutex_);

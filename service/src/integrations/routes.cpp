@@ -56,7 +56,7 @@ Reply handleList(ServiceContext& context, const SyncRunner& runner, Request& req
     if (found == integrations.end()) {
       availableList.push_back(availableJson(type));
     } else {
-      connectedList.push_back(connectedJson(*found, type, runner.progress(keyOf(request, found->type))));
+      connectedList.push_back(connectedJson(*found, type, runner.progress(keyOf(request, found->type)), request.language()));
     }
   }
   return Reply::json({{"connected", connectedList}, {"available", availableList}});
@@ -69,7 +69,7 @@ Reply handleFullSync(ServiceContext& context, SyncRunner& runner, Request& reque
   connected(context, key);
   const auto start = runner.start(key);
   return Reply::json({{"status", start.started ? "queued" : "already_running"},
-                      {"progress", progressJson(start.progress)}},
+                      {"progress", progressJson(start.progress, request.language())}},
                      202);
 }
 
@@ -80,7 +80,7 @@ Reply handleSyncProgress(ServiceContext& context, const SyncRunner& runner, Requ
   auto progress = runner.progress(key);
   if (!progress) progress = recordedProgress(integration);
   if (!progress) throw notFound("No sync has been started for this mailbox");
-  return Reply::json(progressJson(*progress));
+  return Reply::json(progressJson(*progress, request.language()));
 }
 
 Reply handleOutlookStatus(ServiceContext& context, Request& request) {

@@ -56,7 +56,7 @@ nlohmann::json listEmails(Connection& connection, const Identity& identity, cons
   if (!query.tags.empty()) rows.bind(nlohmann::json(query.tags).dump());
   if (!query.search.empty()) rows.bind(words);
   rows.bind(query.limit).bind((query.page - 1) * query.limit);
-  while (rows.step()) emails.push_back(readEmail(rows, EmailShape::list, query.includeSnippet));
+  while (rows.step()) emails.push_back(readEmail(rows, EmailShape::list, query.language, query.includeSnippet));
   return emails;
 }
 

@@ -29,6 +29,7 @@ struct EmailListQuery {
   bool ascending = false;
   bool unreadFirst = false;
   bool includeSnippet = true;
+  std::string language = "da";  // of the summaries
 };
 
 nlohmann::json listEmails(Connection& connection, const Identity& identity, const EmailListQuery& query);

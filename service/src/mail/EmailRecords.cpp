@@ -8,13 +8,14 @@ const char* const emailColumns =
     "e.id, e.thread_id, e.thread_count, e.subject, e.from_email, e.from_name, e.to_json, "
     "e.snippet, e.summary, e.received_at, e.is_read, e.has_draft, e.is_replied, e.priority_level, "
     "e.priority_score, e.labels, e.organization_id, e.provider, e.last_message_direction, "
-    "e.direction, e.folder, e.has_attachments, e.language";
+    "e.direction, e.folder, e.has_attachments, e.language, e.summaries";
 
 const char* const emailDetailColumns =
     "e.id, e.thread_id, e.thread_count, e.subject, e.from_email, e.from_name, e.to_json, "
     "e.snippet, e.summary, e.received_at, e.is_read, e.has_draft, e.is_replied, e.priority_level, "
     "e.priority_score, e.labels, e.organization_id, e.provider, e.last_message_direction, "
-    "e.direction, e.folder, e.has_attachments, e.language, e.cc_json, e.body_text, e.body_html";
+    "e.direction, e.folder, e.has_attachments, e.language, e.summaries, e.cc_json, e.body_text, "
+    "e.body_html";
 
 namespace {
 
@@ -30,9 +31,21 @@ nlohmann::json formattedList(const nlohmann::json& addresses) {
   return list;
 }
 
+std::string summaryIn(const Query& row, const std::string& language) {
+  const auto summaries = nlohmann::json::parse(row.text(23), nullptr, false);
+  if (summaries.is_object()) {
+    const auto found = summaries.find(language);
+    if (found != summaries.end() && found->is_string() && !found->get<std::string>().empty()) {
+      return found->get<std::string>();
+    }
+  }
+  return row.text(8);
+}
+
 }  // namespace
 
-nlohmann::json readEmail(const Query& row, EmailShape shape, bool withSnippet) {
+nlohmann::json readEmail(const Query& row, EmailShape shape, const std::string& language,
+                         bool withSnippet) {
   const auto to = nlohmann::json::parse(row.text(6));
   nlohmann::json email{
       {"id", row.text(0)},
@@ -42,7 +55,7 @@ nlohmann::json readEmail(const Query& row, EmailShape shape, bool withSnippet) {
       {"from_email", row.text(4)},
       {"from_name", row.text(5)},
       {"to_email", to.empty() ? std::string() : to[0].value("email", "")},
-      {"summary", row.text(8)},
+      {"summary", summaryIn(row, language)},
       {"received_at", row.text(9)},
       {"is_read", row.boolean(10)},
       {"has_draft", row.boolean(11)},
@@ -61,9 +74,9 @@ nlohmann::json readEmail(const Query& row, EmailShape shape, bool withSnippet) {
   if (withSnippet || shape == EmailShape::detail) email["snippet"] = row.text(7);
   if (shape == EmailShape::detail) {
     email["to"] = formattedList(to);
-    email["cc"] = formattedList(nlohmann::json::parse(row.text(23)));
-    email["body_text"] = row.text(24);
-    email["body_html"] = row.text(25);
+    email["cc"] = formattedList(nlohmann::json::parse(row.text(24)));
+    email["body_text"] = row.text(25);
+    email["body_html"] = row.text(26);
   }
   return email;
 }

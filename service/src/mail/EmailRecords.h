@@ -15,7 +15,7 @@ namespace norva::mail {
 // The columns of a list answer, in the order `readEmail` reads them; a query's own columns
 // follow from index `emailColumnCount`. Lists leave the bodies unread on disk.
 extern const char* const emailColumns;
-inline constexpr int emailColumnCount = 23;
+inline constexpr int emailColumnCount = 24;
 // The columns of the detail answer: the list's, then the copies and both bodies.
 extern const char* const emailDetailColumns;
 
@@ -24,7 +24,9 @@ enum class EmailShape {
   detail,  // with both bodies and all recipients (selected with `emailDetailColumns`)
 };
 
-nlohmann::json readEmail(const Query& row, EmailShape shape, bool withSnippet = true);
+// `summary` in `language` (a UI language), else in the message's own language.
+nlohmann::json readEmail(const Query& row, EmailShape shape, const std::string& language,
+                         bool withSnippet = true);
 
 // The first `maxLetters` letters of a UTF-8 text (never cutting a letter in two).
 std::string firstLetters(const std::string& text, std::size_t maxLetters);

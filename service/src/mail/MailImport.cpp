@@ -151,10 +151,10 @@ std::int64_t insertMessage(Connection& connection, const MailboxImport& mailbox,
           "INSERT INTO emails (id, tenant_id, user_id, provider, provider_message_id, "
           "internet_message_id, in_reply_to, folder, subject, from_name, from_email, sender_sort, "
           "to_json, cc_json, body_text, body_html, snippet, received_at, sent_at, direction, "
-          "is_read, is_replied, has_attachments, language, category, summary, labels, "
+          "is_read, is_replied, has_attachments, language, category, summary, summaries, labels, "
           "priority_level, priority_score, needs_response, thread_id, thread_count, "
           "last_message_direction, headers, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, "
-          "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+          "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
       .bind(message.id)
       .bind(mailbox.tenantId)
       .bind(mailbox.userId)
@@ -181,6 +181,7 @@ std::int64_t insertMessage(Connection& connection, const MailboxImport& mailbox,
       .bind(result.language)
       .bind(result.category)
       .bind(result.summary)
+      .bind(nlohmann::json(result.summaries).dump())
       .bind(nlohmann::json(result.labels).dump())
       .bind(result.priority_level)
       .bind(result.priority_score)

@@ -126,7 +126,7 @@ nlohmann::json smartSearch(Connection& connection, const Identity& identity, con
   for (const auto& candidate : candidates) {
     auto row = connection.query(std::string("SELECT ") + emailColumns + " FROM emails e WHERE e.seq = ?");
     if (!row.bind(candidate.seq).step()) continue;
-    auto email = readEmail(row, EmailShape::list);
+    auto email = readEmail(row, EmailShape::list, language);
     const auto readBody = [&connection, seq = candidate.seq] {
       auto bodies = connection.query("SELECT body_text, body_html FROM emails WHERE seq = ?");
       return bodies.bind(seq).step() ? plainBody(bodies.text(0), bodies.text(1)) : std::string();
@@ -138,7 +138,7 @@ nlohmann::json smartSearch(Connection& connection, const Identity& identity, con
 }
 
 nlohmann::json searchMailbox(Connection& connection, const Identity& identity, const std::string& text,
-                             std::int64_t maxResults) {
+                             std::int64_t maxResults, const std::string& language) {
   nlohmann::json results = nlohmann::json::array();
   const auto expression = allWordsExpression(text);
   if (expression.empty()) return results;
@@ -149,7 +149,7 @@ nlohmann::json searchMailbox(Connection& connection, const Identity& identity, c
       "ORDER BY e.received_at DESC, e.seq DESC LIMIT ?");
   rows.bind(identity.userId).bind(identity.tenantId).bind(expression).bind(maxResults);
   while (rows.step()) {
-    auto email = readEmail(rows, EmailShape::list);
+    auto email = readEmail(rows, EmailShape::list, language);
     email["body_preview"] =
         firstLetters(plainBody(rows.text(emailColumnCount), rows.text(emailColumnCount + 1)), previewLetters);
     results.push_back(std::move(email));

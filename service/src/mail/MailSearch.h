@@ -22,6 +22,6 @@ nlohmann::json smartSearch(Connection& connection, const Identity& identity, con
 // The mailbox search for context e-mails: every word must match, newest first, in every folder
 // but the trash; each result with the first 500 letters of its plain body.
 nlohmann::json searchMailbox(Connection& connection, const Identity& identity, const std::string& text,
-                             std::int64_t maxResults);
+                             std::int64_t maxResults, const std::string& language);
 
 }  // namespace norva::mail

@@ -23,30 +23,60 @@ bool updateOwn(Connection& connection, const char* sql, const Identity& identity
 }  // namespace
 
 std::optional<nlohmann::json> MailStore::email(Connection& connection, const Identity& identity,
-                                               const std::string& id) {
+                                               const std::string& id, const std::string& language) {
   auto row = connection.query(std::string("SELECT ") + emailDetailColumns +
                               " FROM emails e WHERE e.id = ? AND e.user_id = ? AND e.tenant_id = ?");
   if (!row.bind(id).bind(identity.userId).bind(identity.tenantId).step()) return std::nullopt;
-  return readEmail(row, EmailShape::detail);
+  auto email = readEmail(row, EmailShape::detail, language);
+  if (auto draft = preparedDraft(connection, identity, id)) {
+    email["draft"] = std::move(*draft);
+    email["has_draft"] = true;
+  }
+  return email;
+}
+
+std::optional<nlohmann::json> MailStore::preparedDraft(Connection& connection, const Identity& identity,
+                                                       const std::string& emailId) {
+  auto row = connection.query(
+      "SELECT d.id, d.reply_text, d.metadata FROM email_drafts d JOIN emails e ON e.seq = d.email_seq "
+      "WHERE e.id = ? AND e.user_id = ? AND e.tenant_id = ? AND d.status = 'draft' "
+      "ORDER BY d.created_at DESC, d.rowid DESC LIMIT 1");
+  if (!row.bind(emailId).bind(identity.userId).bind(identity.tenantId).step()) return std::nullopt;
+  const auto stored = nlohmann::json::parse(row.text(2), nullptr, false);
+  const auto flag = [&](const char* name) {
+    return stored.is_object() && stored.contains(name) && stored[name].is_boolean() && stored[name].get<bool>();
+  };
+  nlohmann::json templateId = nullptr;
+  if (stored.is_object() && stored.contains("faq_template_id") && stored["faq_template_id"].is_string()) {
+    templateId = stored["faq_template_id"];
+  }
+  return nlohmann::json{{"id", row.text(0)},
+                        {"text", row.text(1)},
+                        {"metadata",
+                         {{"faq_tool_used", flag("faq_tool_used")},
+                          {"calendar_tool_used", flag("calendar_tool_used")},
+                          {"knowledge_tool_used", flag("knowledge_tool_used")},
+                          {"website_tool_used", flag("website_tool_used")},
+                          {"faq_template_id", templateId}}}};
 }
 
 std::optional<nlohmann::json> MailStore::thread(Connection& connection, const Identity& identity,
-                                                const std::string& id) {
+                                                const std::string& id, const std::string& language) {
   auto row = connection.query(std::string("SELECT ") + emailDetailColumns +
                               " FROM emails e WHERE e.id = ? AND e.user_id = ? AND e.tenant_id = ?");
   if (!row.bind(id).bind(identity.userId).bind(identity.tenantId).step()) return std::nullopt;
   const auto threadId = row.optionalText(1);
   nlohmann::json messages = nlohmann::json::array();
   if (!threadId) {
-    messages.push_back(readEmail(row, EmailShape::detail));
+    messages.push_back(readEmail(row, EmailShape::detail, language));
   } else {
     auto rows = connection.query(std::string("SELECT ") + emailDetailColumns +
                                  " FROM emails e WHERE e.user_id = ? AND e.tenant_id = ? AND e.thread_id = ? "
                                  "AND (e.folder != 'trash' OR e.id = ?) ORDER BY e.received_at, e.seq");
     rows.bind(identity.userId).bind(identity.tenantId).bind(*threadId).bind(id);
-    while (rows.step()) messages.push_back(readEmail(rows, EmailShape::detail));
+    while (rows.step()) messages.push_back(readEmail(rows, EmailShape::detail, language));
   }
-  const auto summary = summariseThread(messages);
+  const auto summary = summariseThread(messages, language);
   return nlohmann::json{{"thread_id", threadId ? nlohmann::json(*threadId) : nlohmann::json(nullptr)},
                         {"messages", std::move(messages)},
                         {"thread_summary", summary}};

@@ -20,11 +20,17 @@ namespace norva::mail {
 class MailStore {
  public:
   static std::optional<nlohmann::json> email(Connection& connection, const Identity& identity,
-                                             const std::string& id);
+                                             const std::string& id,
+                                             const std::string& language);
+  // The newest reply draft still waiting for the message: id, text and the tools it drew on.
+  static std::optional<nlohmann::json> preparedDraft(Connection& connection, const Identity& identity,
+                                                     const std::string& emailId);
+  // Summaries are in `language`, a UI language.
   // The conversation of the message, oldest first, without trashed messages (but always with
   // the message itself), and a one-sentence summary of it.
   static std::optional<nlohmann::json> thread(Connection& connection, const Identity& identity,
-                                              const std::string& id);
+                                              const std::string& id,
+                                             const std::string& language);
   // {"labels": [{"label", "count"}…], "tags": […]} over the mail outside the trash.
   static nlohmann::json labels(Connection& connection, const Identity& identity);
   // The messages of one folder as the mailbox holds them, newest first, whatever their labels.

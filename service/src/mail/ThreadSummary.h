@@ -6,9 +6,9 @@
 
 namespace norva::mail {
 
-// One sentence about a conversation (its messages oldest first, as `Email` records): how many
-// messages, between whom, and the newest message's own summary; in the newest message's
-// language, like the summaries of the messages.
-std::string summariseThread(const nlohmann::json& messages);
+// One sentence about a conversation (its messages oldest first, as `Email` records whose
+// summaries are already in `language`): how many messages, between whom, and the newest
+// message's own summary. `language` is a UI language; anything else reads Danish.
+std::string summariseThread(const nlohmann::json& messages, const std::string& language);
 
 }  // namespace norva::mail

@@ -112,6 +112,34 @@ CREATE TRIGGER emails_search_delete AFTER DELETE ON emails BEGIN
   DELETE FROM email_search WHERE rowid = old.seq;
 END;
 )sql"},
+      // Reply drafts prepared for a message (the newest one still "draft" is the one shown), and
+      // the language AI replies are written in.
+      {"mail-002-drafts-reply-language", R"sql(
+CREATE TABLE email_drafts (
+  id TEXT PRIMARY KEY,
+  email_seq INTEGER NOT NULL REFERENCES emails(seq) ON DELETE CASCADE,
+  tenant_id TEXT NOT NULL,
+  user_id TEXT NOT NULL,
+  status TEXT NOT NULL DEFAULT 'draft',
+  reply_text TEXT NOT NULL,
+  metadata TEXT NOT NULL DEFAULT '{}',
+  confidence_score REAL NOT NULL DEFAULT 0,
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL
+);
+CREATE INDEX email_drafts_email ON email_drafts(email_seq, status, created_at);
+CREATE TABLE reply_languages (
+  user_id TEXT PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+  tenant_id TEXT NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,
+  reply_language TEXT NOT NULL,
+  updated_at TEXT NOT NULL
+);
+)sql"},
+      // The summary of each message in every UI language, as a JSON object keyed by language;
+      // `summary` keeps the one in the message's own language for search.
+      {"mail-003-summary-languages", R"sql(
+ALTER TABLE emails ADD COLUMN summaries TEXT NOT NULL DEFAULT '{}';
+)sql"},
   };
 }
 

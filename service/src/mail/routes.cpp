@@ -1,5 +1,6 @@
 #include "mail/routes.h"
 
+#include "auth/EmailAddress.h"
 #include "core/ServiceContext.h"
 #include "db/Database.h"
 #include "http/HttpError.h"
@@ -9,6 +10,9 @@
 #include "mail/MailFolders.h"
 #include "mail/MailSearch.h"
 #include "mail/MailStore.h"
+#include "mail/QuickActions.h"
+#include "mail/ReplyLanguage.h"
+#include "mail/SentMail.h"
 #include "mail/UploadedAttachments.h"
 
 namespace norva {
@@ -69,6 +73,7 @@ mail::EmailListQuery listQuery(const Request& request) {
   }
   query.ascending = sortOrder == "asc";
   query.unreadFirst = queryFlag(request, "unread_first");
+  query.language = request.language();
   query.includeSnippet = queryFlag(request, "include_snippet");
   return query;
 }
@@ -84,7 +89,7 @@ Reply handleList(ServiceContext& context, Request& request) {
 
 Reply handleEmail(ServiceContext& context, Request& request) {
   auto email = context.database.read([&](Connection& connection) {
-    return MailStore::email(connection, request.identity(), request.parameter("id"));
+    return MailStore::email(connection, request.identity(), request.parameter("id"), request.language());
   });
   if (!email) throw notFound(emailNotFound);
   return Reply::json(std::move(*email));
@@ -92,7 +97,7 @@ Reply handleEmail(ServiceContext& context, Request& request) {
 
 Reply handleThread(ServiceContext& context, Request& request) {
   auto thread = context.database.read([&](Connection& connection) {
-    return MailStore::thread(connection, request.identity(), request.parameter("id"));
+    return MailStore::thread(connection, request.identity(), request.parameter("id"), request.language());
   });
   if (!thread) throw notFound(emailNotFound);
   return Reply::json(std::move(*thread));
@@ -135,7 +140,7 @@ Reply handleSearchMailbox(ServiceContext& context, Request& request) {
   const auto text = trimmed(request.query("q").value_or(""));
   const auto maxResults = request.queryInteger("max_results", 50, 1, 200);
   return Reply::json({{"results", context.database.read([&](Connection& connection) {
-                         return mail::searchMailbox(connection, request.identity(), text, maxResults);
+                         return mail::searchMailbox(connection, request.identity(), text, maxResults, request.language());
                        })}});
 }
 
@@ -205,6 +210,54 @@ Reply handleRemoveUpload(ServiceContext& context, Request& request) {
   return Reply::noContent();
 }
 
+Reply handleQuickActions(ServiceContext& context, Request& request) {
+  auto actions = context.database.read([&](Connection& connection) {
+    return mail::quickActionsFor(connection, request.identity(), request.parameter("id"), request.language());
+  });
+  if (!actions) throw notFound(emailNotFound);
+  return Reply::json({{"actions", std::move(*actions)}});
+}
+
+Reply handleGetReplyLanguage(ServiceContext& context, Request& request) {
+  return Reply::json({{"reply_language", context.database.read([&](Connection& connection) {
+                         return mail::replyLanguage(connection, request.identity());
+                       })}});
+}
+
+Reply handleSetReplyLanguage(ServiceContext& context, Request& request) {
+  const auto language = requiredString(request.body(), "reply_language");
+  if (!mail::isReplyLanguage(language)) {
+    throw invalidField("Field 'reply_language' must be one of auto, da, en, no, sv, de");
+  }
+  const auto now = context.clock();
+  context.database.transaction(
+      [&](Connection& connection) { mail::setReplyLanguage(connection, request.identity(), language, now); });
+  return Reply::json({{"reply_language", language}});
+}
+
+// One recipient address, trimmed; header injection and lists are refused.
+std::string recipient(const nlohmann::json& body, std::string_view field, bool required) {
+  const auto given = required ? std::optional(requiredString(body, field)) : optionalString(body, field);
+  const auto address = normalizeEmail(given.value_or(""));
+  if (address.empty() && !required) return address;
+  if (!isValidEmail(address)) throw invalidField("Field '" + std::string(field) + "' must be one e-mail address");
+  return address;
+}
+
+Reply handleSend(ServiceContext& context, Request& request) {
+  const auto& body = request.body();
+  mail::OutgoingMail outgoing;
+  outgoing.to = recipient(body, "to", true);
+  outgoing.cc = recipient(body, "cc", false);
+  outgoing.subject = optionalString(body, "subject").value_or("");
+  if (outgoing.subject.find_first_of("\r\n") != std::string::npos) {
+    throw invalidField("Field 'subject' must be one line");
+  }
+  outgoing.body = requiredString(body, "body");
+  const auto id = mail::sendMail(context.database, context.clock(), request.identity(), outgoing);
+  return Reply::json({{"id", id}, {"status", "sent"}}, 201);
+}
+
 }  // namespace
 
 void registerMailRoutes(Router& router, ServiceContext& context) {
@@ -225,6 +278,10 @@ void registerMailRoutes(Router& router, ServiceContext& context) {
   router.get("/emails/{id}/attachments/{attachmentId}/download", bind(handleDownload));
   router.post("/emails/attachments/upload", bind(handleUpload), {.body = BodyKind::upload});
   router.httpDelete("/emails/attachments/{attachmentId}", bind(handleRemoveUpload));
+  router.get("/emails/{id}/quick-actions", bind(handleQuickActions));
+  router.post("/emails/send", bind(handleSend));
+  router.get("/user/reply-language", bind(handleGetReplyLanguage));
+  router.patch("/user/reply-language", bind(handleSetReplyLanguage));
 }
 
 }  // namespace norva

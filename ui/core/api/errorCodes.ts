@@ -29,7 +29,7 @@ const serviceUnavailable: Record<Language, string> = {
   de: "Der Dienst ist vorübergehend nicht verfügbar. Bitte versuchen Sie es gleich noch einmal.",
 };
 
-export const errorCodeTexts: Record<ErrorCode, Partial<Record<Language, string>>> = {
+export const errorCodeTexts: Record<ErrorCode, Record<Language, string>> = {
   unknown_error: {
     da: "Der opstod en ukendt fejl. Prøv igen.",
     en: "An unknown error occurred. Please try again.",
@@ -157,15 +157,9 @@ function isErrorCode(code: string): code is ErrorCode {
   return Object.hasOwn(errorCodeTexts, code);
 }
 
-/** The code's text in the language, else English, else Danish; an unknown code gives generic_error. */
+/** The code's text in the language (every code has all five); an unknown code gives generic_error. */
 export function userMessageForCode(code: string, language: string): string {
-  const wanted = normalizeLanguage(language);
-  if (!isErrorCode(code)) {
-    const generic = errorCodeTexts.generic_error;
-    return generic[wanted] ?? generic.da ?? "";
-  }
-  const texts = errorCodeTexts[code];
-  return texts[wanted] ?? texts.en ?? texts.da ?? "";
+  return errorCodeTexts[isErrorCode(code) ? code : "generic_error"][normalizeLanguage(language)];
 }
 
 type Rule = { code: ErrorCode; matches: (text: string) => boolean };

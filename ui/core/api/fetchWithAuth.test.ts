@@ -55,7 +55,7 @@ describe("fetchWithAuth request", () => {
 
   it("sends without Authorization when signed out and reads the language from the plain slot by default", async () => {
     const { storage } = await setUpTestClient({});
-    await storage.setItem("kavio_language", "de");
+    await storage.setItem("norva_language", "de");
     const network = installFakeNetwork(() => jsonResponse([]));
 
     await fetchWithAuth("/public");
@@ -130,6 +130,21 @@ describe("fetchWithAuth failures", () => {
     await setUpTestClient(signedIn);
     installFakeNetwork(() => textResponse("Internal Server Error", 500));
     expect((await failureOf(fetchWithAuth("/x"))).message).toBe("Der opstod en serverfejl. Prøv igen om et øjeblik.");
+  });
+
+  it.each([
+    ["a short host error text is shown as it is", "secure storage failed: keychain locked", "secure storage failed: keychain locked"],
+    [
+      "a long one becomes the generic message",
+      new Error(`org.freedesktop.DBus.Error.ServiceUnknown: ${"The name org.freedesktop.secrets was not provided ".repeat(3)}`),
+      "An error occurred while communicating with the server. Please try again.",
+    ],
+  ])("maps a refused secure-store read like any failure: %s, and sends nothing", async (_, refusal, expected) => {
+    const { secure } = await setUpTestClient(signedIn, { getLanguage: () => "en" });
+    vi.spyOn(secure, "multiGet").mockRejectedValue(refusal);
+    const network = installFakeNetwork(() => jsonResponse({}));
+    expect((await failureOf(fetchWithAuth("/x"))).message).toBe(expected);
+    expect(network.requests).toHaveLength(0);
   });
 
   it("fails before initializeApiClient", async () => {

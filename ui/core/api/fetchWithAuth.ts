@@ -32,23 +32,7 @@ export async function fetchWithAuth(
   options: RequestOptions & { rawResponse?: boolean } = {},
 ): Promise<unknown> {
   const config = apiConfig();
-  const store = sessionStore(config);
-  const [[, token], [, tenantId], [, userId]] = await store.multiGet([
-    StorageKeys.TOKEN,
-    StorageKeys.TENANT_ID,
-    StorageKeys.USER_ID,
-  ]);
   const language = await requestLanguage(config);
-
-  const headers: Record<string, string> = { ...options.headers };
-  const isForm = typeof FormData !== "undefined" && options.body instanceof FormData;
-  const callerSetType = Object.keys(headers).some((name) => name.toLowerCase() === "content-type");
-  if (!isForm && !callerSetType) headers["Content-Type"] = "application/json";
-  if (token) setHeader(headers, "Authorization", `Bearer ${token}`);
-  if (tenantId) headers["X-Tenant-ID"] = tenantId;
-  if (userId) headers["X-User-ID"] = userId;
-  if (language) headers["X-Language"] = language;
-
   const send = (sendHeaders: Record<string, string>) =>
     fetch(urlFor(config.baseUrl, path), {
       method: options.method ?? "GET",
@@ -59,6 +43,22 @@ export async function fetchWithAuth(
     });
 
   try {
+    // Inside the mapping: the host's secure store may refuse the read (keychain locked, no
+    // Secret Service), and that must reach the screen as one sentence like any failure.
+    const [[, token], [, tenantId], [, userId]] = await sessionStore(config).multiGet([
+      StorageKeys.TOKEN,
+      StorageKeys.TENANT_ID,
+      StorageKeys.USER_ID,
+    ]);
+    const headers: Record<string, string> = { ...options.headers };
+    const isForm = typeof FormData !== "undefined" && options.body instanceof FormData;
+    const callerSetType = Object.keys(headers).some((name) => name.toLowerCase() === "content-type");
+    if (!isForm && !callerSetType) headers["Content-Type"] = "application/json";
+    if (token) setHeader(headers, "Authorization", `Bearer ${token}`);
+    if (tenantId) headers["X-Tenant-ID"] = tenantId;
+    if (userId) headers["X-User-ID"] = userId;
+    if (language) headers["X-Language"] = language;
+
     let response: Response;
     try {
       response = await send(headers);

@@ -51,28 +51,28 @@ describe("LanguageProvider start-up choice", () => {
   ])("a first start on %s selects and stores %s", async (locale, language, shown) => {
     const network = await start(locale);
     expect(screen.getByText(shown)).toBeInTheDocument();
-    expect(window.localStorage.getItem("kavio_language")).toBe(language);
+    expect(window.localStorage.getItem("norva_language")).toBe(language);
     expect(network.requests).toHaveLength(0);
   });
 
   it("replaces a stored unknown language with the system language and rewrites it", async () => {
-    window.localStorage.setItem("kavio_language", "xx");
+    window.localStorage.setItem("norva_language", "xx");
     await start("sv-SE");
     expect(current.language).toBe("sv");
-    expect(window.localStorage.getItem("kavio_language")).toBe("sv");
+    expect(window.localStorage.getItem("norva_language")).toBe("sv");
   });
 
   it("signed in, the profile's language wins over the stored one", async () => {
-    window.localStorage.setItem("kavio_language", "de");
+    window.localStorage.setItem("norva_language", "de");
     window.localStorage.setItem("token", "t");
     const network = await start("da-DK", () => jsonResponse({ language: "en", name: "Anna" }));
     expect(current.language).toBe("en");
-    expect(window.localStorage.getItem("kavio_language")).toBe("en");
+    expect(window.localStorage.getItem("norva_language")).toBe("en");
     expect(network.requests[0]).toMatchObject({ method: "GET", url: "http://127.0.0.1:9999/api/auth/profile" });
   });
 
   it("a failed profile fetch keeps the stored language", async () => {
-    window.localStorage.setItem("kavio_language", "de");
+    window.localStorage.setItem("norva_language", "de");
     window.localStorage.setItem("token", "t");
     vi.spyOn(console, "warn").mockImplementation(() => undefined);
     await start("da-DK", () => textResponse("boom", 500));
@@ -85,14 +85,14 @@ describe("setLanguage", () => {
     ["sv", { language: "en" }],
     ["da", { language: "da" }],
   ])("signed in, choosing %s shows it at once and sends %j to the profile", async (code, sent) => {
-    window.localStorage.setItem("kavio_language", "en");
+    window.localStorage.setItem("norva_language", "en");
     window.localStorage.setItem("token", "t");
     const network = await start("da-DK", (request) => jsonResponse(request.method === "GET" ? { language: "en" } : {}));
 
     act(() => current.setLanguage(code));
 
     expect(current.language).toBe(code);
-    expect(window.localStorage.getItem("kavio_language")).toBe(code);
+    expect(window.localStorage.getItem("norva_language")).toBe(code);
     await waitFor(() => expect(patchBodies(network.requests)).toEqual([sent]));
   });
 

@@ -68,18 +68,30 @@ describe("fillPlaceholders", () => {
 });
 
 describe("text tables", () => {
+  const da = { title: "Opgaver", tabs: { open: "Åbne", done: "Færdige" } };
   const table = defineTexts({
-    da: { title: "Opgaver", empty: "Ingen opgaver", tabs: { open: "Åbne", done: "Færdige" } },
-    en: { title: "Tasks", tabs: { open: "Open" } },
+    da,
+    en: { title: "Tasks", tabs: { open: "Open", done: "Done" } },
+    no: { title: "Oppgaver", tabs: { open: "Åpne", done: "Ferdige" } },
+    sv: { title: "Uppgifter", tabs: { open: "Öppna", done: "Klara" } },
+    de: { title: "Aufgaben", tabs: { open: "Offen", done: "Erledigt" } },
   });
 
-  it("fills missing keys and groups from Danish and gives a missing language the Danish record", () => {
-    expect(textsFor(table, "en")).toEqual({ title: "Tasks", empty: "Ingen opgaver", tabs: { open: "Open", done: "Færdige" } });
-    expect(textsFor(table, "sv")).toEqual(table.da);
-    expect(textsFor(table, "xx")).toEqual(table.da);
+  it("gives each language its record and a code outside the five the Danish one", () => {
+    expect(textsFor(table, "sv").tabs.done).toBe("Klara");
+    expect(textsFor(table, "xx")).toBe(table.da);
+    expect(textsFor(table, "")).toBe(table.da);
   });
 
-  it("resolves each language once", () => {
-    expect(textsFor(table, "en")).toBe(textsFor(table, "en"));
+  it("refuses, at type-check time, a table with a gap or an invented key", () => {
+    const complete = { en: table.en, no: table.no, sv: table.sv };
+    // @ts-expect-error a language is missing
+    defineTexts({ da, ...complete });
+    // @ts-expect-error a key is missing in one language
+    defineTexts({ da, ...complete, de: { tabs: { open: "Offen", done: "Erledigt" } } });
+    // @ts-expect-error a key is missing inside a group
+    defineTexts({ da, ...complete, de: { title: "Aufgaben", tabs: { open: "Offen" } } });
+    // @ts-expect-error a key Danish does not have
+    defineTexts({ da, ...complete, de: { ...table.de, extra: "Extra" } });
   });
 });

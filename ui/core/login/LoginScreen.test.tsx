@@ -121,7 +121,7 @@ describe("single sign-on callback", () => {
       ["tenant_id", null],
       ["user_id", null],
     ]);
-    expect(microsoftButton()).toBeEnabled();
+    await waitFor(() => expect(microsoftButton()).toBeEnabled());
   });
 
   it("signs in without a refresh token, once, although the host delivers the callback twice", async () => {

@@ -48,12 +48,12 @@ describe("LocalStore with the host's secure slot", () => {
     await store.multiSet([
       ["token", "t"],
       ["refresh_token", "r"],
-      ["kavio_language", "sv"],
+      ["norva_language", "sv"],
     ]);
     await store.setItem("tenant_id", "ten");
     await store.setItem("user_id", "u");
 
-    expect(Object.keys(window.localStorage)).toEqual(["kavio_language"]);
+    expect(Object.keys(window.localStorage)).toEqual(["norva_language"]);
     expect(Object.fromEntries(host.vault)).toEqual({ token: "t", refresh_token: "r", tenant_id: "ten", user_id: "u" });
     expect(host.bridge.invoke).toHaveBeenCalledWith("plugin:secure-store|multiSet", {
       entries: [
@@ -61,12 +61,12 @@ describe("LocalStore with the host's secure slot", () => {
         ["refresh_token", "r"],
       ],
     });
-    expect(await store.multiGet(["kavio_language", "token", "missing"])).toEqual([
-      ["kavio_language", "sv"],
+    expect(await store.multiGet(["norva_language", "token", "missing"])).toEqual([
+      ["norva_language", "sv"],
       ["token", "t"],
       ["missing", null],
     ]);
-    expect((await store.getAllKeys()).sort()).toEqual(["kavio_language", "refresh_token", "tenant_id", "token", "user_id"]);
+    expect((await store.getAllKeys()).sort()).toEqual(["norva_language", "refresh_token", "tenant_id", "token", "user_id"]);
 
     await store.clear();
     expect(window.localStorage.length).toBe(0);
@@ -94,5 +94,43 @@ describe("LocalStore with the host's secure slot", () => {
     const bridge = { invoke: vi.fn().mockRejectedValue("Secret Service unavailable"), listen: vi.fn() };
     const store = createLocalStore(createWebStorageStore(window.localStorage), createHostSecureStore(bridge));
     await expect(store.getItem("token")).rejects.toBe("Secret Service unavailable");
+  });
+});
+
+describe("preferences stored under the old key names", () => {
+  async function openUiStore() {
+    vi.resetModules();
+    return (await import("./localStore")).localStore;
+  }
+
+  it.each([
+    {
+      name: "moves language and theme to their new names",
+      before: { kavio_language: "sv", kavio_theme: "dark" },
+      after: { norva_language: "sv", norva_theme: "dark" },
+    },
+    {
+      name: "keeps a choice made under the new name",
+      before: { kavio_language: "sv", norva_language: "de" },
+      after: { norva_language: "de" },
+    },
+    {
+      name: "leaves other keys alone",
+      before: { kavio_theme: "light", dashboard_widgets: "[]" },
+      after: { norva_theme: "light", dashboard_widgets: "[]" },
+    },
+  ])("$name", async ({ before, after }) => {
+    for (const [key, value] of Object.entries(before)) window.localStorage.setItem(key, value);
+    const store = await openUiStore();
+    expect({ ...window.localStorage }).toEqual(after);
+    expect(await store.getItem("norva_language")).toBe(after.norva_language ?? null);
+  });
+
+  it("moves only once: a later start does not bring back an old value", async () => {
+    window.localStorage.setItem("kavio_theme", "dark");
+    const store = await openUiStore();
+    await store.setItem("norva_theme", "light");
+    await openUiStore();
+    expect(window.localStorage.getItem("norva_theme")).toBe("light");
   });
 });

@@ -1,5 +1,6 @@
 import { createHostSecureStore } from "./secureSlot";
 import { createMemoryStore, createWebStorageStore, type KeyValueStore } from "./keyValueStore";
+import { moveRenamedKeys } from "./renamedKeys";
 import { isSessionKey } from "./storageKeys";
 
 /**
@@ -55,14 +56,21 @@ export function createLocalStore(plain: KeyValueStore, secure: KeyValueStore = p
 }
 
 function openPlainSlot(): KeyValueStore {
+  let storage: Storage;
   try {
-    const storage = window.localStorage;
+    storage = window.localStorage;
     storage.getItem("");
-    return createWebStorageStore(storage);
   } catch {
     console.warn("[Storage] Local storage unavailable; keeping values in memory");
     return createMemoryStore();
   }
+  try {
+    // Before anything reads a preference, so the first paint already has the user's theme.
+    moveRenamedKeys(storage);
+  } catch (error) {
+    console.warn("[Storage] Could not move renamed keys:", error);
+  }
+  return createWebStorageStore(storage);
 }
 
 // The host is detected once, when the UI starts; without it the plain slot serves for both.

@@ -116,8 +116,8 @@ describe("session lifecycle", () => {
     const network = installFakeNetwork(() => jsonResponse({}));
     await storeSession({ token: "t", refresh_token: "r", tenant_id: "ten", user_id: "u" });
     await localStore.multiSet([
-      ["kavio_language", "en"],
-      ["kavio_theme", "dark"],
+      ["norva_language", "en"],
+      ["norva_theme", "dark"],
       ["dealsViewMode", "list"],
     ]);
 

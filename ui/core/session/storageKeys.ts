@@ -4,8 +4,8 @@ export const StorageKeys = {
   REFRESH_TOKEN: "refresh_token",
   TENANT_ID: "tenant_id",
   USER_ID: "user_id",
-  LANGUAGE: "kavio_language",
-  THEME: "kavio_theme",
+  LANGUAGE: "norva_language",
+  THEME: "norva_theme",
 } as const;
 
 export type StorageKey = (typeof StorageKeys)[keyof typeof StorageKeys];

@@ -58,7 +58,7 @@ afterEach(() => {
 describe("ThemeProvider at start", () => {
   it("a stored system theme follows the platform's preference as it changes", async () => {
     const scheme = fakeColourScheme(true);
-    window.localStorage.setItem("kavio_theme", "system");
+    window.localStorage.setItem("norva_theme", "system");
     await start();
     expect(screen.getByText("system/dark")).toBeInTheDocument();
     expect(isDarkRoot()).toBe(true);
@@ -70,7 +70,7 @@ describe("ThemeProvider at start", () => {
 
   it("uses a stored light or dark theme without asking the service", async () => {
     fakeColourScheme(false);
-    window.localStorage.setItem("kavio_theme", "dark");
+    window.localStorage.setItem("norva_theme", "dark");
     window.localStorage.setItem("token", "t");
     const network = await start();
     expect(current.resolvedTheme).toBe("dark");
@@ -85,11 +85,11 @@ describe("ThemeProvider at start", () => {
     [{ theme_preference: "system" }, "system"],
   ])("with an unusable stored value and signed in, preferences %j give %s (stored)", async (preferences, theme) => {
     fakeColourScheme(false);
-    window.localStorage.setItem("kavio_theme", "blue");
+    window.localStorage.setItem("norva_theme", "blue");
     window.localStorage.setItem("token", "t");
     const network = await start(() => jsonResponse(preferences));
     expect(current.theme).toBe(theme);
-    expect(window.localStorage.getItem("kavio_theme")).toBe(theme);
+    expect(window.localStorage.getItem("norva_theme")).toBe(theme);
     expect(network.requests[0].url).toBe("http://127.0.0.1:9999/api/auth/preferences");
   });
 
@@ -102,7 +102,7 @@ describe("ThemeProvider at start", () => {
     vi.spyOn(console, "warn").mockImplementation(() => undefined);
     await start(handler);
     expect(current.theme).toBe("system");
-    expect(window.localStorage.getItem("kavio_theme")).toBeNull();
+    expect(window.localStorage.getItem("norva_theme")).toBeNull();
   });
 });
 
@@ -113,7 +113,7 @@ describe("setTheme", () => {
     ["system", true, { dark_mode: true, theme_preference: "system" }],
   ] as const)("signed in, %s applies at once, is stored and sent", async (theme, platformDark, sent) => {
     fakeColourScheme(platformDark);
-    window.localStorage.setItem("kavio_theme", theme === "dark" ? "light" : "dark");
+    window.localStorage.setItem("norva_theme", theme === "dark" ? "light" : "dark");
     window.localStorage.setItem("token", "t");
     const network = await start(() => jsonResponse({}));
 
@@ -121,7 +121,7 @@ describe("setTheme", () => {
 
     expect(current.theme).toBe(theme);
     expect(isDarkRoot()).toBe(sent.dark_mode);
-    expect(window.localStorage.getItem("kavio_theme")).toBe(theme);
+    expect(window.localStorage.getItem("norva_theme")).toBe(theme);
     await waitFor(() => expect(network.requests.filter((r) => r.method === "PATCH")).toHaveLength(1));
     expect(JSON.parse(network.requests.find((r) => r.method === "PATCH")!.body as string)).toEqual(sent);
   });

@@ -4,3 +4,4 @@ export { getIntegrations, type Integration } from "./api";
 export { mailboxConnected, mailboxSyncing } from "./sync-status/syncStatusModel";
 export { IntegrationsScreen } from "./integrations/IntegrationsScreen";
 export { useSyncingStatus } from "./integrations/useSyncingStatus";
+export { accountKeys } from "./queryKeys";

@@ -3,6 +3,7 @@ import {
   PanelLeft, RefreshCw, Search, Settings, Sparkles, SquarePen, Users,
 } from "lucide-react";
 import type { LucideIcon } from "lucide-react";
+import { modifierHint, type KeyHint } from "./keyHints";
 
 /**
  * Every command of the signed-in frame in one table: what the palette lists, what the
@@ -36,7 +37,7 @@ export interface FrameCommand {
   /** Present for commands the palette lists. */
   palette?: { category: CommandCategory; label: PaletteLabel };
   /** Shown beside the command; display only. */
-  hint?: string;
+  hint?: KeyHint;
   /** Ctrl (Command on Apple systems) plus this exact key runs the command. */
   shortcutKey?: string;
   /** The shortcut is consumed but does nothing unless the CRM screens are shown. */
@@ -67,7 +68,7 @@ export const frameCommands: readonly FrameCommand[] = [
     id: "nav-dashboard",
     icon: LayoutDashboard,
     palette: { category: "navigation", label: { da: "Gå til Dashboard", en: "Go to Dashboard" } },
-    hint: "⌘0",
+    hint: modifierHint("0"),
     shortcutKey: "0",
     path: "/dashboard",
     perform: goTo("/dashboard"),
@@ -76,7 +77,7 @@ export const frameCommands: readonly FrameCommand[] = [
     id: "nav-inbox",
     icon: Inbox,
     palette: { category: "navigation", label: { da: "Gå til Indbakke", en: "Go to Inbox" } },
-    hint: "⌘1",
+    hint: modifierHint("1"),
     shortcutKey: "1",
     path: "/inbox",
     perform: goTo("/inbox"),
@@ -85,7 +86,7 @@ export const frameCommands: readonly FrameCommand[] = [
     id: "nav-tasks",
     icon: ListChecks,
     palette: { category: "navigation", label: { da: "Gå til Handlinger", en: "Go to Tasks" } },
-    hint: "⌘2",
+    hint: modifierHint("2"),
     shortcutKey: "2",
     path: "/tasks",
     perform: goTo("/tasks"),
@@ -94,7 +95,7 @@ export const frameCommands: readonly FrameCommand[] = [
     id: "nav-calendar",
     icon: CalendarDays,
     palette: { category: "navigation", label: { da: "Gå til Kalender", en: "Go to Calendar" } },
-    hint: "⌘3",
+    hint: modifierHint("3"),
     shortcutKey: "3",
     path: "/calendar",
     perform: goTo("/calendar"),
@@ -103,7 +104,7 @@ export const frameCommands: readonly FrameCommand[] = [
     id: "nav-deals",
     icon: Briefcase,
     palette: { category: "navigation", label: { da: "Gå til Deals", en: "Go to Deals" } },
-    hint: "⌘4",
+    hint: modifierHint("4"),
     shortcutKey: "4",
     shortcutNeedsCRM: true,
     path: "/deals",
@@ -113,7 +114,7 @@ export const frameCommands: readonly FrameCommand[] = [
     id: "nav-customers",
     icon: Users,
     palette: { category: "navigation", label: { da: "Gå til Kunder", en: "Go to Customers" } },
-    hint: "⌘5",
+    hint: modifierHint("5"),
     shortcutKey: "5",
     shortcutNeedsCRM: true,
     path: "/customers",
@@ -123,7 +124,7 @@ export const frameCommands: readonly FrameCommand[] = [
     id: "nav-agents",
     icon: Bot,
     palette: { category: "navigation", label: { da: "Gå til AI Control Center", en: "Go to AI Control Center" } },
-    hint: "⌘6",
+    hint: modifierHint("6"),
     shortcutKey: "6",
     path: "/agents",
     perform: goTo("/agents"),
@@ -132,7 +133,7 @@ export const frameCommands: readonly FrameCommand[] = [
     id: "nav-knowledge",
     icon: BookOpen,
     palette: { category: "navigation", label: { da: "Gå til Vidensbase", en: "Go to Knowledge Base" } },
-    hint: "⌘7",
+    hint: modifierHint("7"),
     shortcutKey: "7",
     path: "/knowledge",
     perform: goTo("/knowledge"),
@@ -141,7 +142,7 @@ export const frameCommands: readonly FrameCommand[] = [
     id: "nav-settings",
     icon: Settings,
     palette: { category: "navigation", label: { da: "Gå til Indstillinger", en: "Go to Settings" } },
-    hint: "⌘,",
+    hint: modifierHint(","),
     shortcutKey: ",",
     path: "/settings",
     perform: goTo("/settings"),
@@ -157,7 +158,7 @@ export const frameCommands: readonly FrameCommand[] = [
     id: "action-toggle-sidebar",
     icon: PanelLeft,
     palette: { category: "action", label: { da: "Skjul/vis sidebar", en: "Toggle sidebar" } },
-    hint: "⌘B",
+    hint: modifierHint("b"),
     shortcutKey: "b",
     appAction: "toggle-sidebar",
     perform: (context) => context.toggleSidebar(),
@@ -166,14 +167,14 @@ export const frameCommands: readonly FrameCommand[] = [
     id: "action-refresh",
     icon: RefreshCw,
     palette: { category: "action", label: { da: "Opdater", en: "Refresh" } },
-    hint: "⌘R",
+    hint: modifierHint("r"),
     perform: (context) => context.reload(),
   },
   {
     id: "search-emails",
     icon: Search,
     palette: { category: "search", label: { da: "Søg i emails", en: "Search emails" } },
-    hint: "/",
+    hint: { key: "/", withModifier: false },
     perform: (context) => {
       context.navigate("/inbox");
       // The inbox has to be on screen before its search field can take the focus.
@@ -183,7 +184,7 @@ export const frameCommands: readonly FrameCommand[] = [
   {
     id: "open-command-palette",
     icon: Command,
-    hint: "⌘K",
+    hint: modifierHint("k"),
     shortcutKey: "k",
     appAction: "command-palette",
     perform: (context) => context.openPalette(),

@@ -1,6 +1,7 @@
-import { commandForAppAction } from "./frameCommands";
+import { commandById, commandForAppAction } from "./frameCommands";
 import type { FrameContext } from "./frameCommands";
-import { handleShortcutKey, usesCommandKey } from "./shortcuts";
+import { keyHintText, usesCommandKey } from "./keyHints";
+import { handleShortcutKey } from "./shortcuts";
 
 function fakeContext() {
   return {
@@ -67,9 +68,28 @@ describe("application shortcuts", () => {
     expect(context.navigate).not.toHaveBeenCalled();
   });
 
+  it.each([
+    ["MacIntel", true],
+    ["iPad", true],
+    ["Linux x86_64", false],
+    ["Win32", false],
+    ["", false],
+  ])("platform %j uses the Command key: %s", (platform, expected) => {
+    expect(usesCommandKey(platform)).toBe(expected);
+  });
+
+  it.each([
+    ["nav-settings", false, "Ctrl+,"],
+    ["open-command-palette", false, "Ctrl+K"],
+    ["open-command-palette", true, "⌘K"],
+    ["action-toggle-sidebar", true, "⌘B"],
+    ["search-emails", false, "/"],
+    ["search-emails", true, "/"],
+  ])("the hint of %s with the Command key %s reads %s", (id, commandKey, text) => {
+    expect(keyHintText(commandById(id).hint!, commandKey)).toBe(text);
+  });
+
   it("uses the Command key instead of Ctrl on Apple systems", () => {
-    expect(usesCommandKey("MacIntel")).toBe(true);
-    expect(usesCommandKey("Linux x86_64")).toBe(false);
     const context = fakeContext();
     expect(handleShortcutKey(press("1"), context, { showCRM: true, commandKey: true })).toBe(false);
     handleShortcutKey(press("1", { metaKey: true }), context, { showCRM: true, commandKey: true });

@@ -8,11 +8,6 @@ export interface ShortcutKeyEvent {
   preventDefault: () => void;
 }
 
-/** Apple keyboards use the Command key where every other platform uses Ctrl. */
-export function usesCommandKey(platform: string = navigator.platform): boolean {
-  return /mac|iphone|ipad/i.test(platform);
-}
-
 export function shortcutCommandFor(event: ShortcutKeyEvent, commandKey: boolean): FrameCommand | undefined {
   const modifierHeld = commandKey ? event.metaKey : event.ctrlKey;
   if (!modifierHeld) return undefined;

@@ -1,4 +1,5 @@
 import { act, renderHook } from "@testing-library/react";
+import { escapedRejections } from "@/core/testing/escapedRejections";
 import { useDeepLinkListener } from "./useDeepLinkListener";
 
 afterEach(() => {
@@ -29,7 +30,9 @@ describe("deep-link listener", () => {
     host.send("norva://oauth-callback/gmail?code=abc");
     host.send("norva://oauth-callback/gmail?code=abc");
     expect(onOAuthCallback).toHaveBeenCalledTimes(2);
-    expect(onOAuthCallback.mock.calls[0][0]).toBe("gmail");
+    const [provider, query] = onOAuthCallback.mock.calls[0];
+    expect(provider).toBe("gmail");
+    expect(Object.fromEntries(query)).toEqual({ code: "abc" });
     unmount();
     expect(host.unsubscribe).toHaveBeenCalledTimes(1);
   });
@@ -42,9 +45,12 @@ describe("deep-link listener", () => {
     expect(host.unsubscribe).toHaveBeenCalledTimes(1);
   });
 
-  it("does nothing outside the host", async () => {
-    const { unmount } = renderHook(() => useDeepLinkListener({ onOAuthCallback: () => {} }));
-    await act(async () => {});
-    expect(() => unmount()).not.toThrow();
+  it("outside the host the refused subscription is caught, and leaving the screen is harmless", async () => {
+    const escaped = await escapedRejections(async () => {
+      const { unmount } = renderHook(() => useDeepLinkListener({ onOAuthCallback: () => {} }));
+      await act(async () => {});
+      unmount();
+    });
+    expect(escaped).toEqual([]);
   });
 });

@@ -1,4 +1,5 @@
 import { act, renderHook } from "@testing-library/react";
+import { escapedRejections } from "@/core/testing/escapedRejections";
 import { TRAY_REFRESH_INTERVAL_MS, useMenuTexts, useTrayCounters } from "./useFrameHostEffects";
 
 function installHost() {
@@ -28,8 +29,15 @@ describe("menu texts", () => {
     expect(Object.keys(sent[1].texts)).toHaveLength(24);
   });
 
-  it("stays quiet outside the host", () => {
-    expect(() => renderHook(() => useMenuTexts("en"))).not.toThrow();
+  it("stays quiet outside the host: the refused call is caught and nothing is logged", async () => {
+    const logged = vi.spyOn(console, "error");
+    const escaped = await escapedRejections(() => {
+      const { rerender } = renderHook(({ language }) => useMenuTexts(language), { initialProps: { language: "en" } });
+      rerender({ language: "de" });
+    });
+    expect(escaped).toEqual([]);
+    expect(logged).not.toHaveBeenCalled();
+    logged.mockRestore();
   });
 });
 
@@ -76,11 +84,16 @@ describe("tray counters", () => {
     expect(reads.getMorningReadySettings).not.toHaveBeenCalled();
   });
 
-  it("ignores a host that refuses the update", async () => {
+  it("swallows a host that refuses the update and sends again at the next minute", async () => {
     const invoke = installHost();
     invoke.mockRejectedValue(new Error("unknown command"));
-    renderHook(() => useTrayCounters("en", sources));
-    await act(async () => {});
-    expect(invoke).toHaveBeenCalledWith("update_tray_stats", expect.any(Object));
+    vi.useFakeTimers({ toFake: ["setInterval", "clearInterval"] });
+    const escaped = await escapedRejections(async () => {
+      renderHook(() => useTrayCounters("en", sources));
+      await act(async () => {});
+      await act(async () => vi.advanceTimersByTime(TRAY_REFRESH_INTERVAL_MS));
+    });
+    expect(escaped).toEqual([]);
+    expect(callsOf(invoke, "update_tray_stats")).toHaveLength(2);
   });
 });

@@ -2,6 +2,7 @@ import { ChevronLeft, ChevronRight, Search } from "lucide-react";
 import { useTexts } from "@/core/i18n";
 import { ProductMark } from "../brand/ProductMark";
 import { commandById } from "../commands/frameCommands";
+import { keyHintText } from "../commands/keyHints";
 import { fixedDanishTexts, layoutTexts } from "./layoutTexts";
 import { SidebarFooter } from "./SidebarFooter";
 import { SidebarNavigation } from "./SidebarNavigation";
@@ -15,11 +16,13 @@ interface SidebarProps {
   onOpenPalette: () => void;
 }
 
-const paletteHint = commandById("open-command-palette").hint ?? "";
+const paletteHint = commandById("open-command-palette").hint;
+const toggleHint = commandById("action-toggle-sidebar").hint;
 
 export function Sidebar({ collapsed, account, onToggle, onOpenPalette }: SidebarProps) {
   const texts = useTexts(layoutTexts);
-  const toggleLabel = collapsed ? fixedDanishTexts.expand : fixedDanishTexts.collapse;
+  const toggleWord = collapsed ? fixedDanishTexts.expand : fixedDanishTexts.collapse;
+  const toggleLabel = toggleHint ? `${toggleWord} (${keyHintText(toggleHint)})` : toggleWord;
   const ToggleIcon = collapsed ? ChevronRight : ChevronLeft;
 
   return (
@@ -62,7 +65,7 @@ export function Sidebar({ collapsed, account, onToggle, onOpenPalette }: Sidebar
             >
               <Search className="size-4 shrink-0" aria-hidden="true" />
               <span className="flex-1 truncate text-left">{texts.searchHint}</span>
-              <ShortcutHint hint={paletteHint} />
+              {paletteHint && <ShortcutHint hint={paletteHint} />}
             </button>
           </div>
         )}

@@ -1,5 +1,6 @@
 import * as Tooltip from "@radix-ui/react-tooltip";
 import type { ReactElement, ReactNode } from "react";
+import { keyHintText, type KeyHint } from "../commands/keyHints";
 
 interface SidebarTooltipProps {
   /** Only the collapsed sidebar needs tooltips; expanded, the labels are on screen. */
@@ -29,13 +30,13 @@ export function SidebarTooltip({ enabled, content, children, side = "right" }: S
   );
 }
 
-/** The "⌘1"-style key cap beside labels and inside tooltips. */
-export function ShortcutHint({ hint, className = "" }: { hint: string; className?: string }) {
+/** The "Ctrl+1" (or "⌘1") key cap beside labels and inside tooltips. */
+export function ShortcutHint({ hint, className = "" }: { hint: KeyHint; className?: string }) {
   return (
     <kbd
       className={`rounded border border-current/20 px-1 font-sans text-[10px] leading-4 font-medium opacity-70 ${className}`}
     >
-      {hint}
+      {keyHintText(hint)}
     </kbd>
   );
 }

@@ -82,22 +82,22 @@ describe("sidebar", () => {
   it("starts collapsed with icon-only entries and expands with the header button", async () => {
     const { user } = await renderFrame();
     expect(within(navigation()).getByRole("link", { name: "Inbox" })).toBeInTheDocument();
-    expect(within(navigation()).queryByText("⌘1")).not.toBeInTheDocument();
+    expect(within(navigation()).queryByText("Ctrl+1")).not.toBeInTheDocument();
     expect(screen.queryByText("Search or command...")).not.toBeInTheDocument();
 
-    await user.click(screen.getByRole("button", { name: "Udvid (⌘B)" }));
-    expect(within(navigation()).getByText("⌘1")).toBeInTheDocument();
+    await user.click(screen.getByRole("button", { name: "Udvid (Ctrl+B)" }));
+    expect(within(navigation()).getByText("Ctrl+1")).toBeInTheDocument();
     expect(screen.getByText("Search or command...")).toBeInTheDocument();
-    expect(screen.getByRole("button", { name: "Minimer (⌘B)" })).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Minimer (Ctrl+B)" })).toBeInTheDocument();
     expect(within(navigation()).getByRole("link", { name: /Dashboard/ })).toHaveAttribute("aria-current", "page");
 
     // Collapsed, a click on the header expands; expanded, it changes nothing.
     const header = screen.getByRole("complementary").querySelector("svg")!;
-    await user.click(screen.getByRole("button", { name: "Minimer (⌘B)" }));
+    await user.click(screen.getByRole("button", { name: "Minimer (Ctrl+B)" }));
     await user.click(header);
-    expect(screen.getByRole("button", { name: "Minimer (⌘B)" })).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Minimer (Ctrl+B)" })).toBeInTheDocument();
     await user.click(header);
-    expect(screen.getByRole("button", { name: "Minimer (⌘B)" })).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Minimer (Ctrl+B)" })).toBeInTheDocument();
   });
 
   it.each([
@@ -116,7 +116,7 @@ describe("sidebar", () => {
         "/auth/tenant": { id: "tenant-1", name: "firma", company_name: "Firma ApS" },
       },
     });
-    await user.click(screen.getByRole("button", { name: "Udvid (⌘B)" }));
+    await user.click(screen.getByRole("button", { name: "Udvid (Ctrl+B)" }));
     expect(screen.getByText("Firma ApS")).toBeInTheDocument();
     expect(screen.getByText("1 member")).toBeInTheDocument();
     expect(screen.getByText("A")).toBeInTheDocument();
@@ -135,7 +135,7 @@ describe("sidebar", () => {
         "/organizations/me/members": [{ user_id: "a" }, { user_id: "b" }, { user_id: "c" }],
       },
     });
-    await user.click(screen.getByRole("button", { name: "Udvid (⌘B)" }));
+    await user.click(screen.getByRole("button", { name: "Udvid (Ctrl+B)" }));
     expect(screen.getByText("Holm & Co")).toBeInTheDocument();
     expect(screen.getByText("3 members")).toBeInTheDocument();
     expect(network.requests.some((request) => request.url.endsWith("/auth/tenant"))).toBe(false);
@@ -150,7 +150,7 @@ describe("sidebar", () => {
 
   it("cycles the theme light, dark, system with the Danish tooltip", async () => {
     const { user } = await renderFrame();
-    await user.click(screen.getByRole("button", { name: "Udvid (⌘B)" }));
+    await user.click(screen.getByRole("button", { name: "Udvid (Ctrl+B)" }));
     await user.click(screen.getByRole("button", { name: "Skift til mørkt tema" }));
     expect(document.documentElement).toHaveClass("dark");
     await user.click(screen.getByRole("button", { name: "Skift til system tema" }));
@@ -161,7 +161,7 @@ describe("sidebar", () => {
     const invoke = vi.fn<(command: string, args?: object) => Promise<unknown>>(async () => null);
     window.__NORVA_HOST__ = { invoke, listen: async () => () => {} };
     const { user } = await renderFrame();
-    await user.click(screen.getByRole("button", { name: "Udvid (⌘B)" }));
+    await user.click(screen.getByRole("button", { name: "Udvid (Ctrl+B)" }));
     await user.click(screen.getByRole("button", { name: /Choose language/ }));
     await user.click(await screen.findByRole("menuitem", { name: /Deutsch/ }));
     expect(within(navigation()).getByText("Posteingang")).toBeInTheDocument();
@@ -189,14 +189,14 @@ describe("shortcuts and host actions", () => {
   it("toggles the sidebar with Ctrl+B but not Ctrl+Shift+B, and runs a palette command from Ctrl+K", async () => {
     const { user } = await renderFrame();
     await user.keyboard("{Control>}{Shift>}B{/Shift}{/Control}");
-    expect(screen.getByRole("button", { name: "Udvid (⌘B)" })).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Udvid (Ctrl+B)" })).toBeInTheDocument();
     await user.keyboard("{Control>}b{/Control}");
-    expect(screen.getByRole("button", { name: "Minimer (⌘B)" })).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Minimer (Ctrl+B)" })).toBeInTheDocument();
 
     await user.keyboard("{Control>}k{/Control}");
     await user.type(await screen.findByRole("combobox"), "sidebar{Enter}");
     expect(screen.queryByRole("combobox")).not.toBeInTheDocument();
-    expect(screen.getByRole("button", { name: "Udvid (⌘B)" })).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Udvid (Ctrl+B)" })).toBeInTheDocument();
   });
 
   it("answers the host's app actions and ignores unknown ones", async () => {
@@ -210,7 +210,7 @@ describe("shortcuts and host actions", () => {
     };
     await renderFrame();
     await act(async () => sendAction("toggle-sidebar"));
-    expect(screen.getByRole("button", { name: "Minimer (⌘B)" })).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Minimer (Ctrl+B)" })).toBeInTheDocument();
     await act(async () => sendAction("launch-rockets"));
     await act(async () => sendAction("new-draft"));
     expect(currentPath()).toBe("/inbox");

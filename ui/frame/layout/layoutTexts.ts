@@ -120,8 +120,9 @@ export const layoutTexts = defineTexts({
 
 // The collapse button and the theme button speak Danish in every language.
 export const fixedDanishTexts = {
-  expand: "Udvid (⌘B)",
-  collapse: "Minimer (⌘B)",
+  // The sidebar adds its key hint in parentheses.
+  expand: "Udvid",
+  collapse: "Minimer",
   switchTo: "Skift til ",
   themeNames: { light: "Lyst tema", dark: "Mørkt tema", system: "System tema" },
 } as const;

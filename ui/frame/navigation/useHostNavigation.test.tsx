@@ -1,5 +1,6 @@
 import { act, render, screen } from "@testing-library/react";
 import { MemoryRouter, useLocation } from "react-router-dom";
+import { escapedRejections } from "@/core/testing/escapedRejections";
 import { useHostNavigation } from "./useHostNavigation";
 
 function Navigation() {
@@ -34,21 +35,39 @@ describe("navigate-to from the host", () => {
       </MemoryRouter>,
     );
     await act(async () => {});
+    const path = () => screen.getByTestId("path").textContent;
     act(() => host.emit("navigate-to", "/settings/ai"));
-    expect(screen.getByTestId("path")).toHaveTextContent("/settings/ai");
+    expect(path()).toBe("/settings/ai");
     act(() => host.emit("navigate-to", "/deals?id=17"));
-    expect(screen.getByTestId("path")).toHaveTextContent("/deals?id=17");
+    expect(path()).toBe("/deals?id=17");
+    act(() => host.emit("navigate-to", { path: "/inbox" }));
+    expect(path()).toBe("/deals?id=17");
     unmount();
     expect(host.unsubscribe).toHaveBeenCalledTimes(1);
   });
 
-  it("works as a plain web page without the host", async () => {
-    render(
-      <MemoryRouter initialEntries={["/inbox"]}>
+  it("unsubscribes when the UI goes before the subscription is confirmed", async () => {
+    const host = fakeHost();
+    const { unmount } = render(
+      <MemoryRouter>
         <Navigation />
       </MemoryRouter>,
     );
+    unmount();
     await act(async () => {});
-    expect(screen.getByTestId("path")).toHaveTextContent("/inbox");
+    expect(host.unsubscribe).toHaveBeenCalledTimes(1);
+  });
+
+  it("works as a plain web page without the host: the refused subscription is caught", async () => {
+    const escaped = await escapedRejections(async () => {
+      render(
+        <MemoryRouter initialEntries={["/inbox"]}>
+          <Navigation />
+        </MemoryRouter>,
+      );
+      await act(async () => {});
+    });
+    expect(escaped).toEqual([]);
+    expect(screen.getByTestId("path").textContent).toBe("/inbox");
   });
 });

@@ -44,6 +44,7 @@ function renderPalette(language: Language = "en") {
 const selectedLabel = () => screen.getByRole("option", { selected: true }).textContent;
 
 beforeEach(() => localStorage.clear());
+afterEach(() => vi.restoreAllMocks());
 
 describe("command palette", () => {
   it("opens with the focus in an empty query, the first command selected and the groups in order", async () => {
@@ -71,10 +72,15 @@ describe("command palette", () => {
     expect(selectedLabel()).toContain("Search emails");
   });
 
-  it("runs the selected command with Enter and closes", async () => {
+  it.each([
+    ["Linux x86_64", "Toggle sidebarCtrl+B"],
+    ["Win32", "Toggle sidebarCtrl+B"],
+    ["MacIntel", "Toggle sidebar⌘B"],
+  ])("on %s runs the selected command with Enter and closes; the hint reads %s", async (platform, option) => {
+    vi.spyOn(navigator, "platform", "get").mockReturnValue(platform);
     const { user, context, onClose } = renderPalette();
     await user.type(await screen.findByRole("combobox"), "sidebar");
-    expect(screen.getAllByRole("option").map((option) => option.textContent)).toEqual(["Toggle sidebar⌘B"]);
+    expect(screen.getAllByRole("option").map((entry) => entry.textContent)).toEqual([option]);
     await user.keyboard("{Enter}");
     expect(context.toggleSidebar).toHaveBeenCalledTimes(1);
     expect(onClose).toHaveBeenCalled();

@@ -4,6 +4,7 @@ import { useEffect, useId, useMemo, useRef, useState } from "react";
 import type { KeyboardEvent } from "react";
 import { useLanguage } from "@/core/i18n";
 import type { FrameCommand, FrameContext } from "../commands/frameCommands";
+import { keyHintText } from "../commands/keyHints";
 import { filterPalette, moveSelection } from "./paletteModel";
 import { paletteFixedTexts, paletteLanguage, paletteTexts } from "./paletteTexts";
 
@@ -129,7 +130,7 @@ function PaletteBody({ onRun }: { onRun: (command: FrameCommand) => void }) {
                   <span className="flex-1 truncate">{entry.label}</span>
                   {entry.command.hint && (
                     <kbd className="rounded border border-line bg-surface-muted px-1.5 py-0.5 text-[11px] font-medium text-ink-muted">
-                      {entry.command.hint}
+                      {keyHintText(entry.command.hint)}
                     </kbd>
                   )}
                 </div>

@@ -27,7 +27,7 @@ describe("SplashScreen", () => {
   });
 
   it("stays dark for a stored dark theme even while the root flips", async () => {
-    localStorage.setItem("kavio_theme", "dark");
+    localStorage.setItem("norva_theme", "dark");
     await applyThemeAtLoad();
     render(<SplashScreen onComplete={() => {}} />);
     await act(async () => document.documentElement.classList.remove("dark"));

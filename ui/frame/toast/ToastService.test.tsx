@@ -151,7 +151,7 @@ describe("ToastService", () => {
     });
 
     it("shows an expired session as an authentication error without retry, for 8000 ms, in Danish whatever the UI language", () => {
-      localStorage.setItem("kavio_language", "en");
+      localStorage.setItem("norva_language", "en");
       const api = renderService({ language: "en" });
       vi.spyOn(console, "error").mockImplementation(() => {});
       act(() => {

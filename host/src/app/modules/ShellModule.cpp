@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QUrl>
 
+#include <optional>
+
 namespace norva {
 
 namespace {
@@ -20,6 +22,20 @@ bool recordOpen(const QString& logPath, const QString& address)
     return file.write((address + QLatin1Char('\n')).toUtf8()) > 0;
 }
 
+// Every way out of the program to the system's handler passes here.
+std::optional<QString> openExternally(const AppConfiguration& configuration, const QString& address)
+{
+    if (!isOpenableAddress(address))
+        return QStringLiteral("refused to open %1: only http, https, mailto and tel addresses").arg(addressForLog(address));
+    qCInfo(hostLog).noquote() << "opening externally:" << addressForLog(address);
+    const QString logPath = configuration.shellOpenLogPath;
+    const bool opened = logPath.isEmpty() ? QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode))
+                                          : recordOpen(logPath, address);
+    if (!opened)
+        return QStringLiteral("the system could not open %1").arg(addressForLog(address));
+    return std::nullopt;
+}
+
 void handleOpen(HostRuntime& host, const CommandCall& call, const CommandReply& reply)
 {
     const QString address = call.arguments.value(QStringLiteral("path")).toString();
@@ -28,19 +44,10 @@ void handleOpen(HostRuntime& host, const CommandCall& call, const CommandReply& 
         reply.reject(QStringLiteral("opening with a named program is not supported"));
         return;
     }
-    if (!isOpenableAddress(address)) {
-        reply.reject(QStringLiteral("refused to open %1: only http, https, mailto and tel addresses")
-                         .arg(addressForLog(address)));
-        return;
-    }
-    qCInfo(hostLog).noquote() << "opening externally:" << addressForLog(address);
-    const QString logPath = host.configuration().shellOpenLogPath;
-    const bool opened = logPath.isEmpty() ? QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode))
-                                          : recordOpen(logPath, address);
-    if (opened)
-        reply.resolve();
+    if (const std::optional<QString> error = openExternally(host.configuration(), address))
+        reply.reject(*error);
     else
-        reply.reject(QStringLiteral("the system could not open %1").arg(addressForLog(address)));
+        reply.resolve();
 }
 
 }  // namespace
@@ -55,6 +62,10 @@ HostModule shellModule()
                               [&host](const CommandCall& call, const CommandReply& reply) {
                                   handleOpen(host, call, reply);
                               });
+                          host.setExternalOpener([&host](const QString& address) {
+                              if (const std::optional<QString> error = openExternally(host.configuration(), address))
+                                  qCWarning(hostLog).noquote() << *error;
+                          });
                           host.addPageScript(linkClickScript());
                           return ModuleOutcome::proceed();
                       }};

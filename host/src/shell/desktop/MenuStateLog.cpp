@@ -37,7 +37,9 @@ QJsonArray describeEntries(const QMenu* menu)
 MenuStateLog MenuStateLog::fromEnvironment()
 {
     MenuStateLog log;
+#ifdef NORVA_TEST_HOOKS
     log.m_path = qEnvironmentVariable("NORVA_MENU_STATE_LOG");
+#endif
     return log;
 }
 

@@ -17,9 +17,8 @@ namespace norva {
 namespace {
 
 // Leaves an unchanged file alone, so a start does not touch the user's files for nothing.
-[[maybe_unused]] std::optional<QString> writeFile(const QString& path, const QString& text)
+[[maybe_unused]] std::optional<QString> writeBytes(const QString& path, const QByteArray& bytes)
 {
-    const QByteArray bytes = text.toUtf8();
     QFile current(path);
     if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
         return std::nullopt;
@@ -32,6 +31,19 @@ namespace {
     if (!file.commit())
         return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
     return std::nullopt;
+}
+
+[[maybe_unused]] std::optional<QString> writeFile(const QString& path, const QString& text)
+{
+    return writeBytes(path, text.toUtf8());
+}
+
+[[maybe_unused]] std::optional<QString> copyResource(const QString& resource, const QString& path)
+{
+    QFile source(resource);
+    if (!source.open(QIODevice::ReadOnly))
+        return QStringLiteral("the built-in file %1 is missing").arg(resource);
+    return writeBytes(path, source.readAll());
 }
 
 #ifdef Q_OS_WIN
@@ -56,7 +68,8 @@ std::optional<QString> registerInRegistry(const QString& scheme, const QString& 
 std::optional<QString> registerDesktopEntry(const QString& scheme, const QString& applicationId,
                                             const QString& productName, const QString& executablePath)
 {
-    const std::optional<QString> entry = desktopEntryText(productName, executablePath, scheme);
+    // The application id is a valid icon name (letters, digits, ".", "-", "_").
+    const std::optional<QString> entry = desktopEntryText(productName, executablePath, scheme, applicationId);
     if (!entry)
         return QStringLiteral("the program path cannot be written into a desktop entry: %1").arg(executablePath);
     const QString applications = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
@@ -64,6 +77,12 @@ std::optional<QString> registerDesktopEntry(const QString& scheme, const QString
     if (applications.isEmpty() || configuration.isEmpty())
         return QStringLiteral("no applications or configuration folder for this user");
 
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    for (const ThemeIcon& icon : themeIconPaths(applicationId)) {
+        if (auto error = copyResource(QStringLiteral(":/norva-shell/icons/norva-%1.png").arg(icon.size),
+                                      data + QLatin1Char('/') + icon.relativePath))
+            return error;
+    }
     const QString desktopFile = applicationId + QStringLiteral(".desktop");
     if (auto error = writeFile(applications + QLatin1Char('/') + desktopFile, *entry))
         return error;

@@ -19,8 +19,17 @@ namespace {
 ModuleOutcome startSingleInstance(HostRuntime& host)
 {
     auto* instance = new SingleInstance(host.configuration().applicationId, &host);
-    if (instance->start(QDir::currentPath(), host.arguments()) == SingleInstance::Role::HandedOver)
+    switch (instance->start(QDir::currentPath(), host.arguments())) {
+    case SingleInstance::Role::HandedOver:
         return ModuleOutcome::exit(0);
+    case SingleInstance::Role::Unreachable:
+        qCCritical(hostLog).noquote() << host.configuration().productName
+                                      << "is already running but does not answer. Close it, or end its process, "
+                                         "and start the program again.";
+        return ModuleOutcome::exit(1);
+    case SingleInstance::Role::First:
+        break;
+    }
     QObject::connect(instance, &SingleInstance::secondStart, &host,
                      [&host](const QString& workingDirectory, const QStringList& arguments) {
                          DeepLinkRouter::of(host).handleSecondStart(workingDirectory, arguments);

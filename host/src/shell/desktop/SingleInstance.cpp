@@ -2,13 +2,13 @@
 
 #include "core/HostLog.h"
 #include "shell/HandOver.h"
+#include "shell/InstanceNames.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -18,34 +18,75 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <sddl.h>
+#endif
 
 namespace norva {
 
 namespace {
 
 constexpr int connectAttemptsMilliseconds = 3000;
-constexpr int answerWaitMilliseconds = 5000;
+constexpr int answerWaitMilliseconds = 3000;
+constexpr int handOverAttempts = 3;
 constexpr int slowPeerMilliseconds = 10000;
 
-QString sanitised(QString text)
+#ifdef Q_OS_WIN
+// The account's SID as text ("S-1-5-21-…") for a process token.
+QString tokenUser(HANDLE token)
 {
-    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
-    return text.replace(unsafe, QStringLiteral("_"));
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    QByteArray buffer(int(size), Qt::Uninitialized);
+    if (size == 0 || !GetTokenInformation(token, TokenUser, buffer.data(), size, &size))
+        return QString();
+    LPWSTR text = nullptr;
+    if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text))
+        return QString();
+    const QString sid = QString::fromWCharArray(text);
+    LocalFree(text);
+    return sid;
 }
 
-// Identifier, user and graphical session: copies on another display of the same user are
-// separate programs, as they would be in another Windows session.
-QString instanceKey(const QString& applicationId)
+QString processUser(DWORD processId)
 {
-    QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
-#ifdef Q_OS_UNIX
-    user = QString::number(::getuid());
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process)
+        return QString();
+    HANDLE token = nullptr;
+    QString user;
+    if (OpenProcessToken(process, TOKEN_QUERY, &token)) {
+        user = tokenUser(token);
+        CloseHandle(token);
+    }
+    CloseHandle(process);
+    return user;
+}
 #endif
-    QString session = qEnvironmentVariable("WAYLAND_DISPLAY", qEnvironmentVariable("DISPLAY"));
+
+QString currentUser()
+{
 #ifdef Q_OS_WIN
-    session = qEnvironmentVariable("SESSIONNAME");
+    return processUser(GetCurrentProcessId());
+#elif defined(Q_OS_UNIX)
+    return QString::number(::getuid());
+#else
+    return qEnvironmentVariable("USER");
 #endif
-    return sanitised(QStringLiteral("%1-%2-%3").arg(applicationId, user, session));
+}
+
+// Copies on another display of the same user are separate programs, as they are in another
+// Windows session.
+InstanceIdentity identityOf(const QString& applicationId)
+{
+#ifdef Q_OS_WIN
+    DWORD session = 0;
+    ProcessIdToSessionId(GetCurrentProcessId(), &session);
+    return {applicationId, currentUser(), QString::number(session)};
+#else
+    return {applicationId, currentUser(), qEnvironmentVariable("WAYLAND_DISPLAY", qEnvironmentVariable("DISPLAY"))};
+#endif
 }
 
 // The per-user runtime directory is private to the user (0700) where the platform has one.
@@ -55,16 +96,23 @@ QString instanceDirectory()
     return runtime.isEmpty() ? QDir::tempPath() : runtime;
 }
 
-bool peerIsCurrentUser([[maybe_unused]] QLocalSocket* socket)
+// The user at the other end of a connected socket: the client for the server, the server for the client.
+QString peerUser([[maybe_unused]] const QLocalSocket& socket, [[maybe_unused]] bool peerIsServer)
 {
 #ifdef Q_OS_LINUX
     ucred credentials{};
     socklen_t size = sizeof(credentials);
-    if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
-        return false;
-    return credentials.uid == ::getuid();
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return QString();
+    return QString::number(credentials.uid);
+#elif defined(Q_OS_WIN)
+    ULONG processId = 0;
+    const auto pipe = reinterpret_cast<HANDLE>(socket.socketDescriptor());
+    const BOOL known = peerIsServer ? GetNamedPipeServerProcessId(pipe, &processId)
+                                    : GetNamedPipeClientProcessId(pipe, &processId);
+    return known ? processUser(processId) : QString();
 #else
-    return true;  // the server's access option already limits it to this user
+    return currentUser();  // the server's access option already limits it to this user
 #endif
 }
 
@@ -79,9 +127,10 @@ QByteArray answerBytes()
 
 SingleInstance::SingleInstance(const QString& applicationId, QObject* parent) : QObject(parent)
 {
-    const QString key = instanceKey(applicationId);
+    const InstanceIdentity identity = identityOf(applicationId);
+    const QString key = instanceKey(identity);
 #ifdef Q_OS_WIN
-    m_socketPath = key;
+    m_socketPath = windowsPipeName(identity);
 #else
     m_socketPath = instanceDirectory() + QLatin1Char('/') + key + QStringLiteral(".sock");
 #endif
@@ -98,10 +147,21 @@ SingleInstance::Role SingleInstance::start(const QString& workingDirectory, cons
         listen();
         return Role::First;
     }
-    return handOver(workingDirectory, arguments) ? Role::HandedOver : Role::Alone;
+    // The running copy may be busy for a moment; a copy that does not answer at all is still
+    // running, and a second program on the same profile would fight it for its storage.
+    const QByteArray frame =
+        encodeHandOverFrame(handOverIdentifier, encodeHandOverText(workingDirectory, arguments));
+    for (int attempt = 1; attempt <= handOverAttempts; ++attempt) {
+        if (handOver(frame))
+            return Role::HandedOver;
+        qCWarning(hostLog).noquote() << "Single instance: the running copy did not take the hand-over (attempt"
+                                     << attempt << "of" << handOverAttempts << ")";
+        QThread::msleep(500);
+    }
+    return Role::Unreachable;
 }
 
-bool SingleInstance::handOver(const QString& workingDirectory, const QStringList& arguments) const
+bool SingleInstance::handOver(const QByteArray& frame) const
 {
     QLocalSocket socket;
     // The first copy may hold the lock but not listen yet.
@@ -114,7 +174,11 @@ bool SingleInstance::handOver(const QString& workingDirectory, const QStringList
             return false;
         QThread::msleep(100);
     }
-    socket.write(encodeHandOverFrame(handOverIdentifier, encodeHandOverText(workingDirectory, arguments)));
+    if (!isSameUser(peerUser(socket, true), currentUser())) {
+        qCWarning(hostLog) << "Single instance: the local server belongs to another user; nothing handed over";
+        return false;
+    }
+    socket.write(frame);
     if (!socket.waitForBytesWritten(answerWaitMilliseconds))
         return false;
     // Wait until the first copy has taken the text, as a sent window message would.
@@ -144,7 +208,7 @@ void SingleInstance::listen()
 void SingleInstance::handleConnection(QLocalSocket* socket)
 {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    if (!peerIsCurrentUser(socket)) {
+    if (!isSameUser(peerUser(*socket, false), currentUser())) {
         socket->abort();
         return;
     }

@@ -13,15 +13,16 @@ namespace norva {
 
 // One running copy per user and session. The first copy holds a lock file and listens on a
 // local socket that only its own user may open; a later copy hands its working directory and
-// arguments over that socket and ends.
+// arguments over that socket, to a server of its own user only, and ends. Runs before the web
+// engine starts, so a later copy never touches the running copy's profile.
 class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
     enum class Role {
-        First,       // this copy receives hand-overs
-        HandedOver,  // another copy took our arguments: end with code 0
-        Alone,       // another copy holds the lock but could not be reached: start without receiving
+        First,        // this copy receives hand-overs
+        HandedOver,   // another copy took our arguments: end with code 0
+        Unreachable,  // another copy runs but did not take them: end, never start a second program
     };
 
     explicit SingleInstance(const QString& applicationId, QObject* parent = nullptr);
@@ -33,7 +34,7 @@ signals:
     void secondStart(const QString& workingDirectory, const QStringList& arguments);
 
 private:
-    bool handOver(const QString& workingDirectory, const QStringList& arguments) const;
+    bool handOver(const QByteArray& frame) const;
     void listen();
     void handleConnection(QLocalSocket* socket);
 

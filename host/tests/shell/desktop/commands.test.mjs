@@ -27,10 +27,13 @@ describe("host commands", () => {
     server?.close();
   });
 
-  test("commands this host does not offer are rejected", async () => {
+  test("commands this host does not offer are rejected as unknown, and nothing opens", async () => {
+    // The exact text: a refusal for another reason (key, permission, arguments) would also
+    // name the command.
     for (const command of ["open_auth_session", "native_apple_signin"]) {
-      await assert.rejects(host.invoke(command, { request: { url: termsUrl } }), new RegExp(command));
+      await assert.rejects(host.invoke(command, { request: { url: termsUrl } }), { message: `command ${command} not found` });
     }
+    assert.deepEqual(await host.invoke("plugin:window|get_all_windows"), ["main"]);
   });
 
   test("open_terms_window answers the parse error for what is no absolute address", async () => {

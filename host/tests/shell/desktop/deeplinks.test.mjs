@@ -21,24 +21,33 @@ describe("second start and deep links", () => {
   });
   after(() => host?.stop());
 
-  test("a second start without arguments focuses the running window and ends with 0", async () => {
+  const hideMainWindow = async () => {
     await pressKeys(mainWindow, "ctrl+w");
     await waitFor(async () => !(await host.windowVisible()), { what: "the main window to hide" });
-
-    const second = await host.startAgain([]);
-    assert.equal(second.code, 0);
+  };
+  // A hand-over must bring the window back in front of the user, whatever it carried.
+  const expectMainWindowInFront = async () => {
     await waitFor(() => host.windowVisible(), { what: "the main window to show" });
     assert.equal(await host.invoke("plugin:window|is_focused"), true);
+    assert.deepEqual(await host.invoke("plugin:window|get_all_windows"), ["main"]);
+  };
+
+  test("a second start without arguments focuses the running window and ends with 0", async () => {
+    await hideMainWindow();
+    const second = await host.startAgain([]);
+    assert.equal(second.code, 0);
+    await expectMainWindowInFront();
     await waitFor(() => fullLog(host).includes("Single-instance invocation without deep link (args=1)"), {
       what: "the hand-over log line",
     });
-    assert.deepEqual(await host.invoke("plugin:window|get_all_windows"), ["main"]);
   });
 
-  test("an OAuth callback reaches the page twice in full while the log keeps only its path", async () => {
+  test("an OAuth callback brings the window forward and reaches the page twice in full while the log keeps only its path", async () => {
+    await hideMainWindow();
     await host.recordEvents();
     const second = await host.startAgain([callback]);
     assert.equal(second.code, 0);
+    await expectMainWindowInFront();
     await waitFor(async () => deepLinks(await host.events()).length === 2, { what: "two deep-link events" });
     await sleep(300);
     assert.deepEqual(deepLinks(await host.events()), [callback, callback]);
@@ -71,9 +80,11 @@ describe("second start and deep links", () => {
   });
 
   test("arguments that are no norva address only bring the window forward", async () => {
+    await hideMainWindow();
     await host.recordEvents();
     assert.equal((await host.startAgain(["--flag", "https://norva.ai/x"])).code, 0);
     await waitFor(() => fullLog(host).includes("(args=3)"), { what: "the hand-over log line" });
+    await expectMainWindowInFront();
     assert.deepEqual(deepLinks(await host.events()), []);
   });
 });

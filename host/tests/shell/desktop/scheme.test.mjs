@@ -6,7 +6,7 @@ import { join } from "node:path";
 import { after, describe, test } from "node:test";
 import { promisify } from "node:util";
 
-import { hostBinary, isolatedEnvironment, newUserDirectories, startHost, waitFor } from "./harness.mjs";
+import { hostBinary, isolatedEnvironment, newUserDirectories, startHost, waitFor, windowByTitle } from "./harness.mjs";
 
 const run = promisify(execFile);
 
@@ -36,6 +36,17 @@ describe("URL scheme registration", () => {
     const entry = desktopEntry(host);
     assert.match(entry, /^MimeType=x-scheme-handler\/norva;$/m);
     assert.ok(entry.split("\n").includes(`Exec="${hostBinary}" %u`), entry);
+
+    // The entry's icon is installed with it, and the window shows the same icon.
+    assert.ok(entry.split("\n").includes(`Icon=${host.environment.NORVA_APP_ID}`), entry);
+    for (const size of [32, 128, 256]) {
+      const icon = readFileSync(join(host.environment.XDG_DATA_HOME, "icons/hicolor", `${size}x${size}`, "apps", `${host.environment.NORVA_APP_ID}.png`));
+      assert.equal(icon.subarray(1, 4).toString("latin1"), "PNG");
+      assert.equal(icon.readUInt32BE(16), size, "width");
+    }
+    const window = await windowByTitle("Norva AI");
+    const { stdout: iconProperty } = await run("xprop", ["-id", window, "_NET_WM_ICON"]);
+    assert.match(iconProperty, /Icon \(32 x 32\)/);
   });
 
   test("keeps the user's other defaults and follows a moved program", async () => {

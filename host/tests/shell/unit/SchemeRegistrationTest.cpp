@@ -43,7 +43,7 @@ TEST(SchemeRegistration, DesktopEntryQuotesTheExecutablePath)
         {QStringLiteral("/tmp/100%/norva"), QStringLiteral("Exec=\"/tmp/100%%/norva\" %u")},
     };
     for (const Case& testCase : cases) {
-        const auto text = desktopEntryText(QStringLiteral("Norva AI"), testCase.path, QStringLiteral("norva"));
+        const auto text = desktopEntryText(QStringLiteral("Norva AI"), testCase.path, QStringLiteral("norva"), QStringLiteral("ai.norva.desktop"));
         ASSERT_TRUE(text.has_value());
         const QStringList lines = text->split(QLatin1Char('\n'));
         EXPECT_EQ(lines.first(), QStringLiteral("[Desktop Entry]"));
@@ -51,15 +51,16 @@ TEST(SchemeRegistration, DesktopEntryQuotesTheExecutablePath)
         EXPECT_TRUE(lines.contains(QStringLiteral("MimeType=x-scheme-handler/norva;")));
         EXPECT_TRUE(lines.contains(QStringLiteral("Type=Application")));
         EXPECT_TRUE(lines.contains(QStringLiteral("Name=Norva AI")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Icon=ai.norva.desktop")));
     }
 }
 
 TEST(SchemeRegistration, DesktopEntryRefusesPathsThatWouldBreakItsLines)
 {
     EXPECT_FALSE(
-        desktopEntryText(QStringLiteral("Norva AI"), QStringLiteral("/tmp/x\nExec=evil"), QStringLiteral("norva")));
-    EXPECT_FALSE(desktopEntryText(QStringLiteral("Norva AI"), QStringLiteral("/tmp/x\ty"), QStringLiteral("norva")));
-    EXPECT_FALSE(desktopEntryText(QStringLiteral("Norva AI"), QString(), QStringLiteral("norva")));
+        desktopEntryText(QStringLiteral("Norva AI"), QStringLiteral("/tmp/x\nExec=evil"), QStringLiteral("norva"), QStringLiteral("ai.norva.desktop")));
+    EXPECT_FALSE(desktopEntryText(QStringLiteral("Norva AI"), QStringLiteral("/tmp/x\ty"), QStringLiteral("norva"), QStringLiteral("ai.norva.desktop")));
+    EXPECT_FALSE(desktopEntryText(QStringLiteral("Norva AI"), QString(), QStringLiteral("norva"), QStringLiteral("ai.norva.desktop")));
 }
 
 TEST(SchemeRegistration, MimeAppsDefaultIsSetAndTheRestKept)

@@ -3,6 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { initializeApiClient } from "@/core/api/config";
 import { localStore } from "@/core/session/localStore";
 import { installFakeNetwork, jsonResponse, type SeenRequest } from "@/core/testing/fakeNetwork";
+import { FrameData } from "@/frame/FrameData";
 import { ToastService } from "@/frame/toast";
 import { IntegrationsScreen } from "./IntegrationsScreen";
 import { integrationMessages, screenTexts, syncConfirmTexts, syncDialogTexts } from "./texts";
@@ -41,11 +42,16 @@ function installHost() {
       throw new Error(`Unknown command: ${command}`);
     },
     listen: async (event, handler) => {
-      if (event === "deep-link") handlers.push(handler);
-      return () => {};
+      if (event !== "deep-link") return () => {};
+      handlers.push(handler);
+      return () => handlers.splice(handlers.indexOf(handler), 1);
     },
   };
-  return { opened, deliver: (address: string) => act(() => handlers.forEach((handler) => handler(address))) };
+  return {
+    opened,
+    listeners: () => handlers.length,
+    deliver: (address: string) => act(() => [...handlers].forEach((handler) => handler(address))),
+  };
 }
 
 const listReads = (requests: SeenRequest[]) => requests.filter((request) => new URL(request.url).pathname === "/api/integrations").length;
@@ -53,7 +59,9 @@ const listReads = (requests: SeenRequest[]) => requests.filter((request) => new 
 function renderScreen() {
   return render(
     <ToastService>
-      <IntegrationsScreen />
+      <FrameData>
+        <IntegrationsScreen />
+      </FrameData>
     </ToastService>,
   );
 }
@@ -170,14 +178,23 @@ describe("integrations screen", () => {
     expect(listReads(network.requests)).toBe(2);
   });
 
-  it("a deep link to another path never reaches the screen", async () => {
+  it("only a checked callback address reaches the screen, and only while it is shown", async () => {
     serve(nothingConnected);
     const host = installHost();
-    renderScreen();
+    const { unmount } = renderScreen();
     await screen.findByRole("article", { name: "Microsoft 365" });
+    await waitFor(() => expect(host.listeners()).toBe(1));
+
     host.deliver("norva://settings?status=success");
     host.deliver("https://oauth-callback/outlook?status=success");
+    expect(console.warn).toHaveBeenCalledTimes(2);
+    expect(vi.mocked(console.warn).mock.calls.map(([tag]) => tag)).toEqual(["[DeepLink] Rejected:", "[DeepLink] Rejected:"]);
     expect(screen.queryByText(messages.connectionSuccessful)).not.toBeInTheDocument();
+
+    host.deliver("norva://oauth-callback/outlook?status=success");
+    expect(screen.getByText(messages.connectionSuccessful)).toBeInTheDocument();
+    unmount();
+    expect(host.listeners()).toBe(0);
   });
 
   it("a full sync asks first, then starts and opens the progress dialog", async () => {

@@ -1,11 +1,12 @@
 import * as Tooltip from "@radix-ui/react-tooltip";
 import { FileUp, LoaderCircle, ShieldCheck } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
-import { useQuery } from "@/core/data/useQuery";
+import { useApiQuery } from "@/core/data";
 import { getTenantId, getUserId } from "@/core/session";
 import { useTexts } from "@/core/i18n";
 import { useToast } from "@/frame/toast";
 import { disconnectIntegration, getIntegrations, triggerFullSync } from "../api";
+import { accountKeys } from "../queryKeys";
 import { ProviderCard } from "./ProviderCard";
 import { providerCards } from "./providerCards";
 import { SyncConfirmDialog } from "./SyncConfirmDialog";
@@ -23,8 +24,10 @@ export const AFTER_SYNC_START_MS = 2000;
 export function IntegrationsScreen() {
   const toast = useToast();
   const messages = useTexts(integrationMessages);
-  const list = useQuery(getIntegrations, [], {
-    onError: (error) => toast.handleApiError(error, screenTexts.loadFailed),
+  const list = useApiQuery({
+    queryKey: accountKeys.integrations,
+    queryFn: getIntegrations,
+    errorMessage: messages.loadFailed,
   });
   const reloadList = list.reload;
   const reload = useCallback(() => void reloadList(), [reloadList]);

@@ -20,7 +20,6 @@ export const screenTexts = {
   secureText: "Vi bruger OAuth 2.0 og gemmer aldrig dine adgangskoder. Dine data er krypteret og beskyttet.",
   comingSoon: "Kommer snart",
   comingSoonTooltip: "Gmail integration er under udvikling og kommer snart!",
-  loadFailed: "Failed to load integrations",
 } as const;
 
 /** Messages of the screen (toasts). */
@@ -44,6 +43,7 @@ export const integrationMessages = defineTexts({
     integrationDisconnected: "Integrationen er frakoblet",
     failedToDisconnect: "Kunne ikke frakoble",
     tryAgain: "Prøv igen",
+    loadFailed: "Kunne ikke indlæse integrationer",
   },
   en: {
     openingLogin: "Opening login...",
@@ -64,6 +64,7 @@ export const integrationMessages = defineTexts({
     integrationDisconnected: "The integration has been disconnected",
     failedToDisconnect: "Failed to disconnect",
     tryAgain: "Try again",
+    loadFailed: "Failed to load integrations",
   },
   no: {
     openingLogin: "Åpner innlogging...",
@@ -84,6 +85,7 @@ export const integrationMessages = defineTexts({
     integrationDisconnected: "Integrasjonen er koblet fra",
     failedToDisconnect: "Kunne ikke koble fra",
     tryAgain: "Prøv igjen",
+    loadFailed: "Kunne ikke laste inn integrasjonene",
   },
   sv: {
     openingLogin: "Öppnar inloggning...",
@@ -104,6 +106,7 @@ export const integrationMessages = defineTexts({
     integrationDisconnected: "Integrationen har kopplats från",
     failedToDisconnect: "Kunde inte koppla från",
     tryAgain: "Försök igen",
+    loadFailed: "Kunde inte läsa in integrationerna",
   },
   de: {
     openingLogin: "Anmeldung wird geöffnet...",
@@ -124,6 +127,7 @@ export const integrationMessages = defineTexts({
     integrationDisconnected: "Die Integration wurde getrennt",
     failedToDisconnect: "Trennen fehlgeschlagen",
     tryAgain: "Erneut versuchen",
+    loadFailed: "Integrationen konnten nicht geladen werden",
   },
 });
 

@@ -2,6 +2,7 @@ import { act, renderHook } from "@testing-library/react";
 import { getIntegrations, getSyncProgress, type Integration, type SyncProgress } from "../api";
 import { useSyncingStatus } from "./useSyncingStatus";
 import { NETWORK_ERROR, useSyncProgress } from "./useSyncProgress";
+import { createQueryWrapper } from "@/core/testing/queryClient";
 
 vi.mock("../api", () => ({ getSyncProgress: vi.fn(), getIntegrations: vi.fn() }));
 
@@ -34,7 +35,7 @@ afterEach(() => {
 });
 
 async function startFollowing(onCompleted = vi.fn()) {
-  const hook = renderHook(() => useSyncProgress(onCompleted));
+  const hook = renderHook(() => useSyncProgress(onCompleted), { wrapper: createQueryWrapper().wrapper });
   await act(async () => hook.result.current.start("outlook"));
   return { hook, onCompleted };
 }
@@ -128,7 +129,7 @@ describe("syncing flag", () => {
       .mockResolvedValueOnce(outlook("pending"))
       .mockRejectedValueOnce(new Error("offline"))
       .mockResolvedValueOnce(outlook("completed"));
-    const { result } = renderHook(() => useSyncingStatus());
+    const { result } = renderHook(() => useSyncingStatus(), { wrapper: createQueryWrapper().wrapper });
     await act(async () => {});
     expect(result.current).toBe(true);
     await nextPoll(5000);
@@ -144,7 +145,7 @@ describe("syncing flag", () => {
     [[{ type: "outlook", connected: true, metadata: {} }], false],
   ])("%j → %s", async (list, syncing) => {
     vi.mocked(getIntegrations).mockResolvedValue(list as Integration[]);
-    const { result } = renderHook(() => useSyncingStatus());
+    const { result } = renderHook(() => useSyncingStatus(), { wrapper: createQueryWrapper().wrapper });
     await act(async () => {});
     expect(result.current).toBe(syncing);
   });

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
-import { useQuery } from "@/core/data/useQuery";
+import { useApiQuery } from "@/core/data";
 import { getSyncProgress, type SyncProgress } from "../api";
+import { accountKeys } from "../queryKeys";
 
 export const SYNC_PROGRESS_POLL_MS = 2000;
 export const MAX_FAILED_POLLS = 3;
@@ -35,27 +36,24 @@ export function useSyncProgress(onCompleted?: () => void): SyncProgressTracker {
     onCompletedRef.current = onCompleted;
   });
 
-  const query = useQuery(
-    async (signal) => {
+  const query = useApiQuery({
+    queryKey: accountKeys.syncProgress(type, run),
+    queryFn: async (signal) => {
       const progress = await getSyncProgress(type as string, signal);
       failedPolls.current = 0;
       return progress;
     },
-    [type, run],
-    {
-      enabled: type !== null && polling,
-      pollInterval: SYNC_PROGRESS_POLL_MS,
-      pauseWhenHidden: true,
-      onError: (error) => {
-        failedPolls.current += 1;
-        console.warn(`[SyncProgress] Poll failed (${failedPolls.current}/${MAX_FAILED_POLLS}):`, error);
-        if (failedPolls.current >= MAX_FAILED_POLLS) {
-          setPolling(false);
-          setNetworkError(true);
-        }
-      },
+    enabled: type !== null && polling,
+    pollInterval: SYNC_PROGRESS_POLL_MS,
+    onError: (error) => {
+      failedPolls.current += 1;
+      console.warn(`[SyncProgress] Poll failed (${failedPolls.current}/${MAX_FAILED_POLLS}):`, error);
+      if (failedPolls.current >= MAX_FAILED_POLLS) {
+        setPolling(false);
+        setNetworkError(true);
+      }
     },
-  );
+  });
   const progress = query.data ?? null;
 
   useEffect(() => {
@@ -68,18 +66,14 @@ export function useSyncProgress(onCompleted?: () => void): SyncProgressTracker {
     }
   }, [polling, progress]);
 
-  const { setData } = query;
-  const follow = useCallback(
-    (nextType: string) => {
-      failedPolls.current = 0;
-      setData(undefined);
-      setNetworkError(false);
-      setType(nextType);
-      setRun((count) => count + 1);
-      setPolling(true);
-    },
-    [setData],
-  );
+  // Each run has its own cache entry, so following starts with no progress shown.
+  const follow = useCallback((nextType: string) => {
+    failedPolls.current = 0;
+    setNetworkError(false);
+    setType(nextType);
+    setRun((count) => count + 1);
+    setPolling(true);
+  }, []);
   const resume = useCallback(() => {
     if (type !== null) follow(type);
   }, [follow, type]);

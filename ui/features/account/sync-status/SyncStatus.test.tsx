@@ -4,6 +4,7 @@ import type { Integration, LatestSync } from "./api";
 import { getIntegrations, getLatestSync, getSyncWidgetState, updateSyncWidgetState } from "./api";
 import { SyncStatusBanner } from "./SyncStatusBanner";
 import { SyncSummaryCard } from "./SyncSummaryCard";
+import { createQueryWrapper } from "@/core/testing/queryClient";
 
 vi.mock("./api", async (importOriginal) => ({
   ...(await importOriginal<typeof import("./api")>()),
@@ -33,6 +34,18 @@ function running(metadata: Record<string, unknown>): Integration[] {
   return [{ type: "outlook", connected: true, metadata: { sync_status: "syncing", ...metadata } }];
 }
 
+/**
+ * Waits until the widget's reads have answered and React has drawn what they said, so that a
+ * check for "nothing shown" is made against the answer, not against the loading state.
+ */
+async function widgetAnswered(expectedReads = 1) {
+  await waitFor(() => expect(getLatestSync).toHaveBeenCalledTimes(expectedReads));
+  await act(async () => {
+    await Promise.all(vi.mocked(getLatestSync).mock.results.map((result) => result.value));
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  });
+}
+
 beforeEach(() => {
   vi.clearAllMocks();
   showCRM = true;
@@ -49,7 +62,7 @@ beforeEach(() => {
 describe("SyncStatusBanner while a sync runs", () => {
   it("shows the running counts, with emails sent as text", async () => {
     vi.mocked(getIntegrations).mockResolvedValue(running({ emails_analyzed: "37", customers_found: 5, deals_found: 1, tone_profile_id: "x" }));
-    render(<SyncStatusBanner syncing />);
+    render(<SyncStatusBanner syncing />, { wrapper: createQueryWrapper().wrapper });
     expect(await screen.findByText("Analyserer emails fra den seneste måned. (37 analyseret, 5 kunder, 1 aftaler)")).toBeInTheDocument();
     expect(screen.getByText("Sætter din pipeline op...")).toBeInTheDocument();
   });
@@ -58,7 +71,7 @@ describe("SyncStatusBanner while a sync runs", () => {
     showCRM = false;
     vi.mocked(getIntegrations).mockResolvedValueOnce(running({})).mockResolvedValue(running({ emails_analyzed: 12 }));
     vi.useFakeTimers({ shouldAdvanceTime: true });
-    render(<SyncStatusBanner syncing />);
+    render(<SyncStatusBanner syncing />, { wrapper: createQueryWrapper().wrapper });
     expect(await screen.findByText("Analyserer emails fra den seneste måned. (0 analyseret)")).toBeInTheDocument();
     await act(async () => vi.advanceTimersByTime(2000));
     expect(await screen.findByText("Opretter din skrivestil...")).toBeInTheDocument();
@@ -68,7 +81,7 @@ describe("SyncStatusBanner while a sync runs", () => {
   it("shows the running view even when the widget was hidden", async () => {
     hidden = true;
     vi.mocked(getIntegrations).mockResolvedValue(running({}));
-    render(<SyncStatusBanner syncing />);
+    render(<SyncStatusBanner syncing />, { wrapper: createQueryWrapper().wrapper });
     expect(await screen.findByTestId("sync-status-banner")).toBeInTheDocument();
   });
 });
@@ -86,22 +99,22 @@ describe("SyncStatusBanner after a sync", () => {
   ])("with CRM %s shows the result", async (crm, sync, text) => {
     showCRM = crm;
     latest = sync;
-    render(<SyncStatusBanner syncing={false} />);
+    render(<SyncStatusBanner syncing={false} />, { wrapper: createQueryWrapper().wrapper });
     expect(await screen.findByText(text)).toBeInTheDocument();
     expect(screen.getByText("Opsætning færdig")).toBeInTheDocument();
   });
 
   it("shows nothing without a latest sync", async () => {
     latest = undefined;
-    render(<SyncStatusBanner syncing={false} />);
-    await waitFor(() => expect(getLatestSync).toHaveBeenCalled());
+    render(<SyncStatusBanner syncing={false} />, { wrapper: createQueryWrapper().wrapper });
+    await widgetAnswered();
     expect(screen.queryByTestId("sync-status-banner")).not.toBeInTheDocument();
   });
 
   it("reads the result again when the running sync ends", async () => {
     latest = undefined;
     vi.mocked(getIntegrations).mockResolvedValue(running({}));
-    const { rerender } = render(<SyncStatusBanner syncing />);
+    const { rerender } = render(<SyncStatusBanner syncing />, { wrapper: createQueryWrapper().wrapper });
     await screen.findByText("Sætter din pipeline op...");
     latest = completed;
     rerender(<SyncStatusBanner syncing={false} />);
@@ -110,14 +123,14 @@ describe("SyncStatusBanner after a sync", () => {
 
   it("once closed, the dashboard card no longer shows either", async () => {
     const user = userEvent.setup();
-    const { unmount } = render(<SyncStatusBanner syncing={false} />);
+    const { unmount } = render(<SyncStatusBanner syncing={false} />, { wrapper: createQueryWrapper().wrapper });
     await user.click(await screen.findByRole("button", { name: "Luk" }));
     expect(screen.queryByTestId("sync-status-banner")).not.toBeInTheDocument();
     expect(updateSyncWidgetState).toHaveBeenCalledWith(true);
     unmount();
 
-    render(<SyncSummaryCard />);
-    await waitFor(() => expect(getSyncWidgetState).toHaveBeenCalledTimes(2));
+    render(<SyncSummaryCard />, { wrapper: createQueryWrapper().wrapper });
+    await widgetAnswered(2);
     expect(screen.queryByTestId("sync-summary-card")).not.toBeInTheDocument();
   });
 });
@@ -125,7 +138,7 @@ describe("SyncStatusBanner after a sync", () => {
 describe("SyncSummaryCard", () => {
   it("shows the created counts, the total beside a zero, the industry and the style", async () => {
     latest = { ...completed, emails_created_new: 0, customers_created_new: 8, industry_category_detected: "legal", industry_category_previous: "retail", integration_email: "ann@firma.dk" };
-    render(<SyncSummaryCard industryName={(key) => (key === "legal" ? "Advokat & jura" : key)} />);
+    render(<SyncSummaryCard industryName={(key) => (key === "legal" ? "Advokat & jura" : key)} />, { wrapper: createQueryWrapper().wrapper });
     expect(await screen.findByRole("heading", { name: "Alt er klar!" })).toBeInTheDocument();
     expect(screen.getByTestId("tile-emails")).toHaveTextContent("0(120 i alt)Emails oprettet");
     expect(screen.getByTestId("tile-customers")).toHaveTextContent(/^8Kunder oprettet$/);
@@ -135,15 +148,15 @@ describe("SyncSummaryCard", () => {
 
   it("shows nothing for a sync that is not completed", async () => {
     latest = { ...completed, sync_status: "failed" };
-    render(<SyncSummaryCard />);
-    await waitFor(() => expect(getLatestSync).toHaveBeenCalled());
+    render(<SyncSummaryCard />, { wrapper: createQueryWrapper().wrapper });
+    await widgetAnswered();
     expect(screen.queryByTestId("sync-summary-card")).not.toBeInTheDocument();
   });
 
   it("'Got it' fades out, stores the hidden flag and tells the dashboard", async () => {
     const onDismissed = vi.fn();
     const user = userEvent.setup();
-    render(<SyncSummaryCard onDismissed={onDismissed} />);
+    render(<SyncSummaryCard onDismissed={onDismissed} />, { wrapper: createQueryWrapper().wrapper });
     await user.click(await screen.findByRole("button", { name: "Forstået" }));
     expect(updateSyncWidgetState).not.toHaveBeenCalled();
     await waitFor(() => expect(onDismissed).toHaveBeenCalled());

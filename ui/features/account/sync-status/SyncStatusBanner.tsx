@@ -1,8 +1,9 @@
 import { useEffect, useRef } from "react";
 import { CircleCheck, Layers, LoaderCircle, X } from "lucide-react";
 import { fillPlaceholders, useTexts } from "@/core/i18n";
-import { useQuery } from "@/core/data/useQuery";
+import { useApiQuery } from "@/core/data";
 import { useAppMode } from "@/frame/appMode";
+import { accountKeys } from "../queryKeys";
 import { getIntegrations } from "./api";
 import { NO_RUNNING_COUNTS, resultCounts, runningCounts, runningView, syncOutcome } from "./syncStatusModel";
 import { syncStatusTexts } from "./texts";
@@ -20,7 +21,9 @@ export function SyncStatusBanner({ syncing }: SyncStatusBannerProps) {
   const texts = useTexts(syncStatusTexts);
   const { showCRM } = useAppMode();
   const widget = useSyncWidget();
-  const progress = useQuery((signal) => getIntegrations(signal).then(runningCounts), [], {
+  const integrations = useApiQuery({
+    queryKey: accountKeys.integrations,
+    queryFn: getIntegrations,
     enabled: syncing,
     pollInterval: SYNC_PROGRESS_POLL_MS,
   });
@@ -34,7 +37,7 @@ export function SyncStatusBanner({ syncing }: SyncStatusBannerProps) {
   }, [syncing, reload]);
 
   if (syncing) {
-    const counts = progress.data ?? NO_RUNNING_COUNTS;
+    const counts = integrations.data ? runningCounts(integrations.data) : NO_RUNNING_COUNTS;
     const creatingStyle = runningView(counts) === "creatingStyle";
     const values = { emails: counts.emails, customers: counts.customers, deals: counts.deals };
     const title = creatingStyle ? texts.creatingStyleTitle : texts.settingUpTitle;

@@ -1,5 +1,6 @@
 import { useCallback } from "react";
-import { useQuery } from "@/core/data/useQuery";
+import { useApiQuery } from "@/core/data";
+import { accountKeys } from "../queryKeys";
 import { getLatestSync, getSyncWidgetState, updateSyncWidgetState, type LatestSync } from "./api";
 
 interface SyncWidget {
@@ -23,7 +24,7 @@ async function loadWidget(signal: AbortSignal) {
 
 /** The shared "hidden" flag and the latest sync, read once when the banner or card appears. */
 export function useSyncWidget(): SyncWidget {
-  const query = useQuery(loadWidget, []);
+  const query = useApiQuery({ queryKey: accountKeys.syncWidget, queryFn: loadWidget });
   const { setData } = query;
   const hide = useCallback(async () => {
     setData((current) => current && { ...current, hidden: true });

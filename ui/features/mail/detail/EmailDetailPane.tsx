@@ -1,9 +1,10 @@
 import { useEffect, useMemo, useRef } from "react";
 import { Mail } from "lucide-react";
 import { localeForLanguage, useLanguage, useTexts } from "@/core/i18n";
-import { useQuery } from "@/core/data/useQuery";
+import { useApiQuery } from "@/core/data";
 import { getEmail, type Email } from "../api";
 import { readableTextFromHtml } from "../mailText";
+import { mailKeys } from "../queryKeys";
 import { inboxTexts, type InboxTextSet } from "../texts";
 import { senderName } from "../inbox/rowDisplay";
 import { mergeDetail } from "./mergeDetail";
@@ -47,7 +48,7 @@ export function DetailEmptyState({ texts }: { texts: InboxTextSet }) {
         <KeyHint keys={["Enter"]} label={texts.keyOpen} />
         <KeyHint keys={["A"]} label={texts.keyArchive} />
         <KeyHint keys={["R"]} label={texts.keyReply} />
-        <KeyHint keys={["⌘K"]} label={texts.keySearch} />
+        <KeyHint keys={["/"]} label={texts.keySearch} />
       </div>
     </div>
   );
@@ -70,7 +71,9 @@ export function EmailDetailPane({ email, openedEmailId, onDetailLoaded, onNotFou
   const { language } = useLanguage();
   const texts = useTexts(inboxTexts);
   const openedByIdAlone = openedEmailId !== null && email === null;
-  const detailQuery = useQuery((signal) => getEmail(openedEmailId ?? "", signal), [openedEmailId], {
+  const detailQuery = useApiQuery({
+    queryKey: mailKeys.email(openedEmailId),
+    queryFn: (signal) => getEmail(openedEmailId ?? "", signal),
     enabled: openedEmailId !== null,
     onError: (error) => {
       console.warn("[Inbox] could not load the e-mail:", error);

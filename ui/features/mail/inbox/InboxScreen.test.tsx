@@ -1,6 +1,7 @@
 import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router-dom";
+import { FrameData } from "@/frame/FrameData";
 import { ToastService } from "@/frame/toast";
 import { dispatchGlobalRefresh } from "@/frame/globalRefresh";
 import { getIntegrations, type Integration } from "@/features/account";
@@ -50,14 +51,16 @@ function LocationProbe() {
 function renderInbox(path = "/inbox") {
   return render(
     <ToastService>
-      <MemoryRouter initialEntries={[path]}>
-        <Routes>
-          <Route path="/inbox" element={<InboxScreen />} />
-          <Route path="/inbox/:id" element={<InboxScreen />} />
-          <Route path="*" element={null} />
-        </Routes>
-        <LocationProbe />
-      </MemoryRouter>
+      <FrameData>
+        <MemoryRouter initialEntries={[path]}>
+          <Routes>
+            <Route path="/inbox" element={<InboxScreen />} />
+            <Route path="/inbox/:id" element={<InboxScreen />} />
+            <Route path="*" element={null} />
+          </Routes>
+          <LocationProbe />
+        </MemoryRouter>
+      </FrameData>
     </ToastService>,
   );
 }
@@ -155,6 +158,20 @@ describe("keyboard and row actions", () => {
     await user.keyboard("d");
     expect(mocked.deleteEmail).toHaveBeenCalledWith("e1");
     expect(within(list()).queryByText("Emne 1")).not.toBeInTheDocument();
+  });
+
+  it("'/' puts the focus into the search without typing it there; Ctrl+K is left to the command palette", async () => {
+    const user = userEvent.setup();
+    renderInbox();
+    await findInList("Emne 1");
+    const search = screen.getByRole("combobox", { name: "Søg i emails" });
+    await user.keyboard("{Control>}k{/Control}");
+    expect(search).not.toHaveFocus();
+    await user.keyboard("/");
+    expect(search).toHaveFocus();
+    expect(search).toHaveValue("");
+    await user.keyboard("/");
+    expect(search).toHaveValue("/");
   });
 
   it("keeps the row removed when the service fails to archive it", async () => {

@@ -1,13 +1,14 @@
 import { useCallback, useMemo, useRef, useState } from "react";
 import { useNavigate, useParams } from "react-router-dom";
 import { fillPlaceholders, useLanguage, useTexts } from "@/core/i18n";
-import { useQuery } from "@/core/data/useQuery";
+import { useApiQuery } from "@/core/data";
 import { INBOX_SEARCH_FIELD_ID } from "@/frame/commands";
 import { useGlobalRefresh } from "@/frame/globalRefresh";
 import { useToast } from "@/frame/toast";
 import { SyncStatusBanner } from "@/features/account";
 import { getEmailFolders, getEmailLabels, type MailFolder } from "../api";
 import { EmailDetailPane } from "../detail/EmailDetailPane";
+import { mailKeys } from "../queryKeys";
 import { filterTexts, inboxTexts } from "../texts";
 import { EmailList, type EmptyReason } from "./EmailList";
 import { folderDisplayName } from "./folderDisplay";
@@ -53,8 +54,16 @@ export function InboxScreen() {
   const [syncSeen, setSyncSeen] = useState(false);
   if (connection.syncing && !syncSeen) setSyncSeen(true);
 
-  const labels = useQuery(getEmailLabels, [], { onError: (error) => console.warn("[Inbox] labels:", error) });
-  const folders = useQuery(getEmailFolders, [], { onError: (error) => console.warn("[Inbox] folders:", error) });
+  const labels = useApiQuery({
+    queryKey: mailKeys.labels,
+    queryFn: getEmailLabels,
+    onError: (error) => console.warn("[Inbox] labels:", error),
+  });
+  const folders = useApiQuery({
+    queryKey: mailKeys.folders,
+    queryFn: getEmailFolders,
+    onError: (error) => console.warn("[Inbox] folders:", error),
+  });
 
   const rowsRef = useRef<ReturnType<typeof useInboxRows> | null>(null);
   const search = useInboxSearch({
@@ -122,7 +131,6 @@ export function InboxScreen() {
 
   const handleFolderChange = (chosen: MailFolder | null) => {
     setFolder(chosen);
-    list.clear();
     rows.clearSelection();
   };
 

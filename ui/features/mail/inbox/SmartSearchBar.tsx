@@ -127,7 +127,7 @@ export function SmartSearchBar(props: SmartSearchBarProps) {
         />
         {showShortcutHint && (
           <kbd className="pointer-events-none absolute top-1/2 right-2.5 -translate-y-1/2 rounded border border-line px-1.5 text-[11px] text-ink-muted">
-            ⌘K
+            /
           </kbd>
         )}
         {value !== "" && !props.disabled && (

@@ -22,12 +22,13 @@ function isInsideOverlay(target: EventTarget | null): boolean {
 }
 
 /** Which inbox action a key press asks for, if any. */
-export function inboxKeyAction(event: KeyboardEvent, commandKey: boolean): keyof InboxKeyHandlers | null {
-  const modifier = commandKey ? event.metaKey : event.ctrlKey;
-  if (modifier && event.key.toLowerCase() === "k") return "focusSearch";
+export function inboxKeyAction(event: KeyboardEvent): keyof InboxKeyHandlers | null {
+  // Ctrl/Cmd+K belongs to the command palette; "/" is the inbox's own way into the search.
   if (event.defaultPrevented || isTextField(event.target) || isInsideOverlay(event.target)) return null;
   if (event.ctrlKey || event.metaKey || event.altKey) return null;
   switch (event.key) {
+    case "/":
+      return "focusSearch";
     case "ArrowDown":
       return "moveFocus";
     case "ArrowUp":
@@ -49,7 +50,7 @@ export function inboxKeyAction(event: KeyboardEvent, commandKey: boolean): keyof
   }
 }
 
-/** The inbox's window-wide keys; ignored while a text field has the focus, except Ctrl/Cmd+K. */
+/** The inbox's window-wide keys; ignored while a text field or an open overlay has the focus. */
 export function useInboxKeyboard(handlers: InboxKeyHandlers, enabled: boolean): void {
   const handlersRef = useRef(handlers);
   useLayoutEffect(() => {
@@ -58,9 +59,8 @@ export function useInboxKeyboard(handlers: InboxKeyHandlers, enabled: boolean): 
 
   useEffect(() => {
     if (!enabled) return;
-    const commandKey = /mac|iphone|ipad/i.test(navigator.platform);
     const handleKeyDown = (event: KeyboardEvent) => {
-      const action = inboxKeyAction(event, commandKey);
+      const action = inboxKeyAction(event);
       if (!action) return;
       // Enter on a focused button (a hover action, the thread toggle) keeps its own meaning.
       if (action === "openFocused" && event.target instanceof HTMLButtonElement) return;

@@ -4,6 +4,7 @@ import { getEmails, getFolderEmails } from "../api";
 import { DEFAULT_INBOX_FILTERS } from "./inboxFilters";
 import type { InboxTab } from "./paging";
 import { useInboxList, type InboxListRequest } from "./useInboxList";
+import { createQueryWrapper } from "@/core/testing/queryClient";
 
 vi.mock("../api", () => ({ getEmails: vi.fn(), getFolderEmails: vi.fn() }));
 
@@ -45,6 +46,7 @@ function baseRequest(): InboxListRequest {
 
 function renderList(overrides: Partial<InboxListRequest> = {}) {
   return renderHook((props: InboxListRequest) => useInboxList(props), {
+    wrapper: createQueryWrapper().wrapper,
     initialProps: { ...baseRequest(), ...overrides },
   });
 }

@@ -1,6 +1,7 @@
 import { useCallback, useRef, useState } from "react";
-import { useQuery } from "@/core/data/useQuery";
+import { useApiQuery } from "@/core/data";
 import { getEmails, getFolderEmails, type Email, type MailFolder } from "../api";
+import { mailKeys } from "../queryKeys";
 import type { InboxFilters } from "./inboxFilters";
 import {
   PAGE_SIZE,
@@ -79,43 +80,48 @@ export interface InboxList {
   reloadIfIdle: () => Promise<void>;
   /** Changes rows in place (mark read, merge a detail); `null` removes the row. */
   updateEmail: (id: string, change: ((email: Email) => Email) | null) => void;
-  /** Empties the list at once (a new folder is being loaded). */
-  clear: () => void;
 }
 
-/** The list of the inbox: first page on every change, further pages appended, a 5-minute refresh. */
+/**
+ * The list of the inbox: first page on every change, further pages appended, a 5-minute refresh.
+ * Each list view (search, tab, filters, folder) is its own cache entry, so going back to one
+ * shows its rows at once while they are asked for again.
+ */
 export function useInboxList(request: InboxListRequest): InboxList {
   const requestRef = useRef(request);
   requestRef.current = request;
   const { filters, folder, tab, searchText } = request;
   const listKey = JSON.stringify([searchText, tab, filters, folder?.id ?? null, folder?.type ?? null]);
 
-  const query = useQuery((signal) => loadPage(requestRef.current, 1, listKey, signal), [listKey], {
+  const query = useApiQuery({
+    queryKey: mailKeys.list(listKey),
+    queryFn: (signal) => loadPage(requestRef.current, 1, listKey, signal),
     enabled: request.enabled,
     pollInterval: REFRESH_INTERVAL_MS,
-    onError: request.onError,
+    onError: (error) => requestRef.current.onError(error),
   });
-  const { data, setData, generation } = query;
+  const { data, setData } = query;
 
   const [loadingMore, setLoadingMore] = useState(false);
   const loadingMoreRef = useRef(false);
-  const generationRef = useRef(generation);
-  generationRef.current = generation;
+  const loadIdRef = useRef(data?.loadId);
+  loadIdRef.current = data?.loadId;
 
   const loadMore = useCallback(async () => {
     if (!data || !data.hasMore || loadingMoreRef.current || query.loading) return;
-    const startedFor = generationRef.current;
+    const startedFor = data.loadId;
     loadingMoreRef.current = true;
     setLoadingMore(true);
     try {
       const next = await loadPage(requestRef.current, data.page + 1, data.listKey);
-      // A first page loaded meanwhile replaced the list this page belonged to.
-      if (startedFor !== generationRef.current) return;
+      // A first page that arrived meanwhile replaced the list this page belonged to.
       setData((current) =>
-        current && { ...current, rows: [...current.rows, ...next.rows], page: next.page, hasMore: next.hasMore },
+        current && current.loadId === startedFor
+          ? { ...current, rows: [...current.rows, ...next.rows], page: next.page, hasMore: next.hasMore }
+          : current,
       );
     } catch (error) {
-      if (startedFor === generationRef.current) requestRef.current.onError(error);
+      if (startedFor === loadIdRef.current) requestRef.current.onError(error);
     } finally {
       loadingMoreRef.current = false;
       setLoadingMore(false);
@@ -135,8 +141,6 @@ export function useInboxList(request: InboxListRequest): InboxList {
     [setData],
   );
 
-  const clear = useCallback(() => setData(undefined), [setData]);
-
   const failed = query.error !== undefined;
   return {
     page: failed ? undefined : data,
@@ -149,6 +153,5 @@ export function useInboxList(request: InboxListRequest): InboxList {
     reload: query.reload,
     reloadIfIdle: query.reloadIfIdle,
     updateEmail,
-    clear,
   };
 }

@@ -1,6 +1,7 @@
 import { act, renderHook } from "@testing-library/react";
 import { getIntegrations, type Integration } from "@/features/account";
 import { useMailboxConnection } from "./useMailboxConnection";
+import { createQueryWrapper } from "@/core/testing/queryClient";
 
 vi.mock("@/features/account", async (importOriginal) => ({
   ...(await importOriginal<typeof import("@/features/account")>()),
@@ -16,7 +17,7 @@ it("checks every minute, every five seconds while a sync runs, and reports the e
   const check = vi.mocked(getIntegrations);
   check.mockResolvedValueOnce(outlook("completed")).mockResolvedValueOnce(outlook("syncing")).mockResolvedValue(outlook("completed"));
   const onSyncEnded = vi.fn();
-  const { result } = renderHook(() => useMailboxConnection(onSyncEnded));
+  const { result } = renderHook(() => useMailboxConnection(onSyncEnded), { wrapper: createQueryWrapper().wrapper });
   await act(async () => {});
   expect(result.current).toEqual({ connected: true, syncing: false });
 

@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from "react";
-import { useQuery } from "@/core/data/useQuery";
-import { getIntegrations, mailboxConnected, mailboxSyncing } from "@/features/account";
+import { useApiQuery } from "@/core/data";
+import { accountKeys, getIntegrations, mailboxConnected, mailboxSyncing } from "@/features/account";
 import { INTEGRATION_CHECK_INTERVAL_MS, SYNCING_CHECK_INTERVAL_MS } from "./paging";
 
 export interface MailboxConnection {
@@ -15,7 +15,9 @@ export interface MailboxConnection {
  */
 export function useMailboxConnection(onSyncEnded: () => void): MailboxConnection {
   const [checkFast, setCheckFast] = useState(false);
-  const query = useQuery(getIntegrations, [], {
+  const query = useApiQuery({
+    queryKey: accountKeys.integrations,
+    queryFn: getIntegrations,
     pollInterval: checkFast ? SYNCING_CHECK_INTERVAL_MS : INTEGRATION_CHECK_INTERVAL_MS,
   });
   const failed = query.error !== undefined;
