@@ -1,6 +1,8 @@
-import { useCallback, useState } from "react";
-import { useQuery } from "@/core/data/useQuery";
+import { useCallback, useEffect, useState } from "react";
+import { useApiQuery, useQueryClient } from "@/core/data";
+import { dispatchGlobalRefresh } from "@/frame/globalRefresh";
 import { getMailImport, uploadMailFile, type MailImport } from "../api";
+import { accountKeys } from "../queryKeys";
 
 export const MAIL_IMPORT_POLL_MS = 1000;
 
@@ -22,51 +24,55 @@ function stageOf(uploading: boolean, failed: string | null, progress: MailImport
   return progress.status === "completed" ? "completed" : "importing";
 }
 
+const finished = (progress: MailImport | null) => progress?.status === "completed" || progress?.status === "failed";
+
 /** Uploads a mail file and follows its import until it ends (one poll at a time). */
-export function useMailImport(onCompleted?: (result: MailImport) => void): MailImportTracker {
-  const [importId, setImportId] = useState<string | null>(null);
+export function useMailImport(): MailImportTracker {
+  const [started, setStarted] = useState<MailImport | null>(null);
   const [uploading, setUploading] = useState(false);
   const [uploadError, setUploadError] = useState<string | null>(null);
+  const [polling, setPolling] = useState(false);
+  const client = useQueryClient();
 
-  const query = useQuery(
-    async (signal) => {
-      const answer = await getMailImport(importId as string, signal);
-      if (answer?.status === "completed" || answer?.status === "failed") {
-        setImportId(null);
-        if (answer.status === "completed") onCompleted?.(answer);
-      }
-      return answer ?? null;
-    },
-    [importId],
-    { enabled: importId !== null, pollInterval: MAIL_IMPORT_POLL_MS },
-  );
-  const { setData } = query;
-  const progress = query.data ?? null;
+  const query = useApiQuery({
+    queryKey: accountKeys.mailImport(started?.id ?? null),
+    queryFn: async (signal) => (await getMailImport(started?.id as string, signal)) ?? null,
+    enabled: started !== null && polling,
+    pollInterval: MAIL_IMPORT_POLL_MS,
+  });
+  const progress = started === null ? null : (query.data ?? started);
 
-  const start = useCallback(
-    async (file: File) => {
-      setUploadError(null);
-      setData(null);
-      setUploading(true);
-      try {
-        const started = await uploadMailFile(file);
-        setData(started);
-        setImportId(started.id);
-      } catch (error) {
-        console.warn("[MailImport] Upload failed:", error);
-        setUploadError(error instanceof Error ? error.message : String(error));
-      } finally {
-        setUploading(false);
-      }
-    },
-    [setData],
-  );
+  useEffect(() => {
+    if (!polling || !finished(progress)) return;
+    setPolling(false);
+    if (progress?.status !== "completed") return;
+    // New mail changes the inbox, its counts and the dashboard: shown screens reload at once,
+    // cached ones when next shown.
+    void client.invalidateQueries();
+    dispatchGlobalRefresh("mail-import");
+  }, [polling, progress, client]);
+
+  const start = useCallback(async (file: File) => {
+    setUploadError(null);
+    setStarted(null);
+    setUploading(true);
+    try {
+      const answer = await uploadMailFile(file);
+      setStarted(answer);
+      setPolling(!finished(answer));
+    } catch (error) {
+      console.warn("[MailImport] Upload failed:", error);
+      setUploadError(error instanceof Error ? error.message : String(error));
+    } finally {
+      setUploading(false);
+    }
+  }, []);
 
   const reset = useCallback(() => {
-    setImportId(null);
+    setPolling(false);
+    setStarted(null);
     setUploadError(null);
-    setData(null);
-  }, [setData]);
+  }, []);
 
   return {
     stage: stageOf(uploading, uploadError, progress),
