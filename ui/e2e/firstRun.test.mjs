@@ -101,7 +101,7 @@ describe("first run with the demo account", { skip }, () => {
     await page.goto(harness.url("/integrations"));
     const title = /^(Import mail from a file|Importér mail fra en fil)$/;
     await page.getByRole("button", { name: title }).click();
-    await page.getByRole("dialog", { name: title }).getByRole("button", { name: /^(Choose file|Vælg fil)$/ }).waitFor();
+    await page.getByRole("dialog", { name: title }).getByText(/^(Choose file|Vælg fil)$/).waitFor();
     await screenshot(page, "mail-import-dialog-dark");
   });
 });
