@@ -12,9 +12,9 @@
 
 #include "app/CommandLine.h"
 #include "app/DemoAccount.h"
+#include "app/ImportMailCommand.h"
 #include "app/ServiceApp.h"
 #include "deals/DemoPipeline.h"
-#include "mail/DemoMailbox.h"
 
 namespace {
 
@@ -40,6 +40,10 @@ std::thread startSignalWatcher(norva::ServiceApp& app, const sigset_t& signals) 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "import-mail") {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return norva::runImportMailCommand(std::vector<std::string>(argv + 2, argv + argc));
+  }
   norva::CommandLine commandLine;
   try {
     commandLine = norva::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -68,9 +72,9 @@ int main(int argc, char** argv) {
     const auto& settings = app.settings();
     if (settings.demo) {
       const auto account = norva::ensureDemoAccount(app.context());
-      const auto mailbox = norva::mail::ensureDemoMailbox(app.context(), account.tenantId, account.userId);
-      writeLine("Demo mailbox: " + std::to_string(mailbox.analyzed) + " messages, " +
-                std::to_string(mailbox.created) + " new");
+      const auto mailbox = norva::ensureDemoMailbox(app.context(), account);
+      writeLine("Demo mailbox: " + std::to_string(mailbox.emails) + " messages" +
+                (mailbox.connectedNow ? ", connected and synced" : ""));
       norva::deals::ensureDemoPipeline(app.context(), account.tenantId, account.userId);
       const bool defaultPassword = settings.demoPassword == norva::ServiceSettings{}.demoPassword;
       writeLine("Demo sign-in: " + settings.demoEmail + " / " +

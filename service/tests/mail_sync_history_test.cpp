@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "mail/DemoMailbox.h"
 #include "mail_fixture.h"
+#include "app/DemoAccount.h"
 #include "sync_history/SyncHistoryStore.h"
 
 namespace norva::testing {
@@ -75,20 +76,30 @@ TEST_F(SyncHistory, TheWidgetStartsVisibleAndStaysHiddenPerUser) {
   }
 }
 
-TEST_F(SyncHistory, TheDemoStartUpSyncsOnceAndRecordsThatSync) {
+TEST_F(SyncHistory, TheDemoStartUpConnectsTheMailboxSyncsOnceAndRecordsThatSync) {
   auto& context = service_.app().context();
-  const auto first = mail::ensureDemoMailbox(context, user_.tenantId, user_.userId);
-  EXPECT_GT(first.created, 200u);
+  const DemoAccount account{user_.tenantId, user_.userId, true};
+  const auto first = ensureDemoMailbox(context, account);
+  EXPECT_TRUE(first.connectedNow);
+  EXPECT_GT(first.emails, 200);
   const auto latest = get("/integrations/sync-history/latest", user_);
-  EXPECT_EQ(latest["emails_analyzed"], first.analyzed);
+  EXPECT_EQ(latest["emails_analyzed"], first.emails);
   EXPECT_EQ(latest["integration_email"], user_.email);
+  // The inbox's gate: a connected mailbox whose last sync finished.
+  const auto integrations = get("/integrations", user_);
+  ASSERT_EQ(integrations["connected"].size(), 1u);
+  EXPECT_EQ(integrations["connected"][0]["integration_type"], "outlook");
+  EXPECT_EQ(integrations["connected"][0]["metadata"]["sync_status"], "completed");
+  EXPECT_FALSE(get("/emails?page=1&limit=20&folder=inbox", user_).empty());
 
-  const auto again = mail::ensureDemoMailbox(context, user_.tenantId, user_.userId);
-  EXPECT_EQ(again.created, 0u);
+  const auto again = ensureDemoMailbox(context, account);
+  EXPECT_FALSE(again.connectedNow);
+  EXPECT_EQ(again.emails, first.emails);
   EXPECT_EQ(get("/integrations/sync-history/latest", user_)["id"], latest["id"]) << "a restart adds no entry";
-  EXPECT_EQ(get("/emails?page=1&limit=200&folder=inbox", user_).size() +
-                get("/emails?page=1&limit=200&folder=sent", user_).size() > 0,
-            true);
+
+  // A fresh sign-up still starts without a mailbox.
+  const auto fresh = service_.signUp();
+  EXPECT_TRUE(get("/integrations", fresh)["connected"].empty());
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ std::string defaultPublicUrl(const std::string& host, int port) {
 
 std::string usageText() {
   return R"(Usage: norva-service --db PATH [options]
+       norva-service import-mail --db PATH --email ACCOUNT PATH...   (see import-mail --help)
 
   --listen HOST:PORT          address to serve on (default 127.0.0.1:8787; port 0 picks a free one)
   --db PATH                   SQLite database file, created on first start (required)
@@ -56,6 +57,7 @@ std::string usageText() {
   --sync-step-delay MS        pause after each step of a mailbox sync (default 0)
   --threads N                 worker threads (default 64)
   --max-upload-bytes N        largest accepted upload (default 26214400, 25 MiB)
+  --max-mail-import-bytes N   largest mail file imported through the program (default 2147483648, 2 GiB)
   --help                      show this text
 )";
 }
@@ -102,6 +104,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     } else if (option == "--max-upload-bytes") {
       settings.maxUploadBytes =
           static_cast<std::size_t>(parseNumber(option, value(), 1024, 1LL << 32));
+    } else if (option == "--max-mail-import-bytes") {
+      settings.maxMailImportBytes = static_cast<std::size_t>(parseNumber(option, value(), 1024, 1LL << 40));
     } else {
       throw std::invalid_argument("unknown option " + option);
     }

@@ -7,6 +7,8 @@
 #include "auth/PasswordHasher.h"
 #include "core/ServiceContext.h"
 #include "db/Database.h"
+#include "integrations/FullSync.h"
+#include "mail/DemoMailbox.h"
 
 namespace norva {
 
@@ -34,6 +36,43 @@ DemoAccount ensureDemoAccount(ServiceContext& context) {
                                 now);
   });
   return {ids.tenantId, ids.userId, true};
+}
+
+namespace {
+
+class QuietReporter : public integrations::SyncReporter {
+ public:
+  void report(const integrations::SyncProgress&) override {}
+};
+
+}  // namespace
+
+DemoMailbox ensureDemoMailbox(ServiceContext& context, const DemoAccount& account) {
+  const integrations::IntegrationKey key{account.tenantId, account.userId, "outlook"};
+  DemoMailbox result;
+  const auto connected = context.database.read(
+      [&](Connection& connection) { return integrations::IntegrationStore::find(connection, key); });
+  if (connected) {
+    mail::syncDemoMailbox(context, key.tenantId, key.userId, key.type);
+  } else {
+    const auto email = context.database.read([&](Connection& connection) {
+      auto row = connection.query("SELECT email FROM users WHERE id = ? AND tenant_id = ?");
+      if (!row.bind(key.userId).bind(key.tenantId).step()) throw std::invalid_argument("no demo user");
+      return row.text(0);
+    });
+    context.database.transaction([&](Connection& connection) {
+      integrations::IntegrationStore::connect(connection, key, email, context.clock());
+    });
+    QuietReporter reporter;
+    integrations::runFullSync(context, key, reporter);
+    result.connectedNow = true;
+  }
+  result.emails = context.database.read([&](Connection& connection) {
+    auto row = connection.query("SELECT COUNT(*) FROM emails WHERE user_id = ? AND tenant_id = ?");
+    row.bind(key.userId).bind(key.tenantId).step();
+    return row.integer(0);
+  });
+  return result;
 }
 
 }  // namespace norva

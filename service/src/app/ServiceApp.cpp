@@ -1,5 +1,7 @@
 #include "app/ServiceApp.h"
 
+#include <algorithm>
+
 #include "app/CommandLine.h"
 #include "app/HealthRoutes.h"
 #include "auth/routes.h"
@@ -8,6 +10,8 @@
 #include "deals/routes.h"
 #include "integrations/routes.h"
 #include "knowledge/routes.h"
+#include "mail/ImportRoutes.h"
+#include "mail/MailImportJobs.h"
 #include "mail/routes.h"
 #include "notifications/routes.h"
 #include "oauth/routes.h"
@@ -26,6 +30,7 @@ void registerAllRoutes(Router& router, ServiceContext& context) {
   integrations::registerIntegrationRoutes(router, context);
   registerOrganizationRoutes(router, context);
   registerMailRoutes(router, context);
+  mail::registerMailImportRoutes(router, context);
   registerSyncHistoryRoutes(router, context);
   registerKnowledgeRoutes(router, context);
   registerDealRoutes(router, context);
@@ -45,8 +50,9 @@ ServiceApp::ServiceApp(ServiceSettings settings, Clock clock, HttpServer::LogSin
       database_((initializeCrypto(), settings_.databasePath)),
       context_{migrated(database_), settings_, std::move(clock)},
       router_(CorsPolicy(settings_.allowedOrigins), settings_.maxUploadBytes),
-      server_(router_, {settings_.threads, settings_.maxUploadBytes}, log) {
+      server_(router_, {settings_.threads, std::max(settings_.maxUploadBytes, settings_.maxMailImportBytes)}, log) {
   router_.setErrorLog(log);
+  router_.setUploadDirectory(mail::uploadDirectoryFor(settings_.databasePath));
   installAuthenticator(router_, context_);
   registerAllRoutes(router_, context_);
 }

@@ -36,6 +36,8 @@ struct ServiceSettings {
 
   std::size_t threads = 64;
   std::size_t maxUploadBytes = 25 * 1024 * 1024;
+  // Mail files (mbox, .eml) brought into the program: large, so streamed to disk.
+  std::size_t maxMailImportBytes = std::size_t{2} * 1024 * 1024 * 1024;
 };
 
 }  // namespace norva

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,9 +20,12 @@ namespace norva {
 
 struct UploadedFile {
   std::string field;
-  std::string fileName;
+  std::string fileName;  // as the client named it: for showing only, never a path
   std::string contentType;
   std::string content;
+  // uploadToDisk routes: the file in the upload directory, removed when the last holder lets go.
+  std::shared_ptr<const std::filesystem::path> savedFile;
+  std::size_t size = 0;
 };
 
 // What a handler sees of a request: its path parameters, query, headers, identity and body.

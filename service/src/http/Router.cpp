@@ -2,12 +2,15 @@
 
 #include <httplib.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 
 #include "http/HttpError.h"
 #include "http/JsonFields.h"
 #include "http/Limits.h"
+#include "core/Crypto.h"
 
 namespace norva {
 
@@ -223,6 +226,71 @@ Identity Router::authenticate(const httplib::Request& raw) const {
   return *identity;
 }
 
+namespace {
+
+std::shared_ptr<const std::filesystem::path> removedWhenDropped(std::filesystem::path path) {
+  return std::shared_ptr<const std::filesystem::path>(new std::filesystem::path(std::move(path)),
+                                                      [](const std::filesystem::path* file) {
+                                                        std::error_code ignored;
+                                                        std::filesystem::remove(*file, ignored);
+                                                        delete file;
+                                                      });
+}
+
+}  // namespace
+
+// Each file part goes to a file of its own under a random name; a body over the limit or cut
+// short leaves nothing behind.
+void Router::readUploadToDisk(const httplib::ContentReader& reader,
+                              std::size_t limit, Request& request) const {
+  if (uploadDirectory_.empty()) throw HttpError(500, "Uploads are not configured");
+  std::filesystem::create_directories(uploadDirectory_);
+  std::filesystem::permissions(uploadDirectory_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
+  std::vector<UploadedFile> files;
+  std::FILE* open = nullptr;
+  std::size_t total = 0;
+  bool oversized = false;
+  bool failed = false;
+  const auto closeOpen = [&] {
+    if (open != nullptr && std::fclose(open) != 0) failed = true;
+    open = nullptr;
+  };
+  const bool complete = reader(
+      [&](const httplib::MultipartFormData& part) {
+        closeOpen();
+        if (oversized || failed) return true;
+        UploadedFile file{part.name, part.filename, part.content_type, {}, {}, 0};
+        if (!part.filename.empty()) {
+          auto path = uploadDirectory_ / (randomToken(16) + ".upload");
+          file.savedFile = removedWhenDropped(path);
+          open = std::fopen(path.c_str(), "wbx");
+          failed = open == nullptr;
+        }
+        files.push_back(std::move(file));
+        return true;
+      },
+      [&](const char* data, std::size_t length) {
+        total += length;
+        oversized = oversized || total > limit;
+        if (oversized || failed || files.empty()) return !oversized;
+        auto& file = files.back();
+        if (open != nullptr) {
+          failed = std::fwrite(data, 1, length, open) != length;
+        } else {
+          // Plain fields are small; only their first megabyte is kept.
+          if (file.content.size() + length <= maxJsonBodyBytes) file.content.append(data, length);
+        }
+        file.size += length;
+        return !failed;
+      });
+  closeOpen();
+  if (oversized) throw HttpError(tooLarge()).withHeader("Connection", "close");
+  if (failed) throw HttpError(507, "The upload could not be stored");
+  if (!complete) throw HttpError(badRequest("The request body could not be read")).withHeader("Connection", "close");
+  request.setFiles(std::move(files));
+}
+
 void Router::readBody(const Route& route, const httplib::Request& raw,
                       const httplib::ContentReader& reader, Request& request) const {
   const bool upload = route.options.body == BodyKind::upload;
@@ -237,7 +305,7 @@ void Router::readBody(const Route& route, const httplib::Request& raw,
     return error;
   };
   if (declaredLength(raw) > limit) throw refuseUnread(tooLarge());
-  if (upload != raw.is_multipart_form_data()) {
+  if (route.options.body != BodyKind::uploadToDisk && upload != raw.is_multipart_form_data()) {
     throw refuseUnread(upload ? HttpError(415, "Expected a multipart form upload")
                               : HttpError(415, "Content-Type must be application/json"));
   }
@@ -262,11 +330,16 @@ void Router::readBody(const Route& route, const httplib::Request& raw,
     }
   };
 
+  if (route.options.body == BodyKind::uploadToDisk) {
+    if (!raw.is_multipart_form_data()) throw refuseUnread(HttpError(415, "Expected a multipart form upload"));
+    readUploadToDisk(reader, limit, request);
+    return;
+  }
   if (upload) {
     std::vector<UploadedFile> files;
     const bool complete = reader(
         [&](const httplib::MultipartFormData& part) {
-          if (!oversized) files.push_back({part.name, part.filename, part.content_type, {}});
+          if (!oversized) files.push_back({part.name, part.filename, part.content_type, {}, {}, 0});
           return true;
         },
         [&](const char* data, std::size_t length) {

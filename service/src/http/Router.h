@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,7 +24,9 @@ namespace norva {
 
 enum class Access { signedIn, open };
 // form: an HTML form posted as application/x-www-form-urlencoded (the service's own pages).
-enum class BodyKind { json, upload, form };
+// uploadToDisk: a multipart upload whose files are streamed into the upload directory, for
+// files too large to hold in memory; the handler gets their paths.
+enum class BodyKind { json, upload, form, uploadToDisk };
 
 struct RouteOptions {
   Access access = Access::signedIn;
@@ -46,6 +49,8 @@ class Router {
 
   void setAuthenticator(Authenticator authenticator) { authenticator_ = std::move(authenticator); }
   void setErrorLog(ErrorLog errorLog) { errorLog_ = std::move(errorLog); }
+  // Where uploadToDisk routes write their files; call before serving.
+  void setUploadDirectory(std::filesystem::path directory) { uploadDirectory_ = std::move(directory); }
   // One more allowed page origin (the service's own); call before serving.
   void allowOrigin(const std::string& origin) { cors_.allow(origin); }
 
@@ -72,11 +77,14 @@ class Router {
   void route(const httplib::Request& raw, httplib::Response& response,
              const httplib::ContentReader* reader, bool& bodyConsumed) const;
   Identity authenticate(const httplib::Request& raw) const;
+  void readUploadToDisk(const httplib::ContentReader& reader, std::size_t limit,
+                        Request& request) const;
   void readBody(const Route& route, const httplib::Request& raw,
                 const httplib::ContentReader& reader, Request& request) const;
 
   CorsPolicy cors_;
   std::size_t maxUploadBytes_;
+  std::filesystem::path uploadDirectory_;
   Authenticator authenticator_;
   ErrorLog errorLog_;
   std::vector<Route> routes_;

@@ -7,7 +7,6 @@
 #include "core/ServiceContext.h"
 #include "db/Database.h"
 #include "demo/mailbox_generator.h"
-#include "sync_history/SyncHistoryStore.h"
 
 namespace norva::mail {
 
@@ -36,26 +35,6 @@ ImportResult syncDemoMailbox(ServiceContext& context, const std::string& tenantI
   const auto now = context.clock();
   const auto messages = demo::generateDemoMailbox(owner, demoMailboxSeed(userId), now);
   return importMailbox(context.database, now, {tenantId, userId, provider, owner.email}, messages, progress);
-}
-
-ImportResult ensureDemoMailbox(ServiceContext& context, const std::string& tenantId, const std::string& userId) {
-  const auto started = context.clock();
-  const auto result = syncDemoMailbox(context, tenantId, userId, "outlook");
-  if (result.created == result.analyzed && result.created > 0) {
-    const auto email = context.database.read(
-        [&](Connection& connection) { return ownerOf(connection, tenantId, userId).email; });
-    SyncRecord sync;
-    sync.provider = "outlook";
-    sync.integrationEmail = email;
-    sync.startedAt = started;
-    sync.completedAt = context.clock();
-    sync.emailsAnalyzed = static_cast<std::int64_t>(result.analyzed);
-    sync.emailsCreatedNew = static_cast<std::int64_t>(result.created);
-    context.database.transaction([&](Connection& connection) {
-      SyncHistoryStore::record(connection, tenantId, userId, sync, context.clock());
-    });
-  }
-  return result;
 }
 
 }  // namespace norva::mail

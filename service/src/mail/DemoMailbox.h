@@ -22,8 +22,4 @@ std::uint64_t demoMailboxSeed(const std::string& userId);
 ImportResult syncDemoMailbox(ServiceContext& context, const std::string& tenantId, const std::string& userId,
                              const std::string& provider, const ImportProgressCallback& progress = {});
 
-// For `--demo`: syncs the demo mailbox of the demo user at start-up and records the first sync in
-// the sync history, so the inbox shows mail at once.
-ImportResult ensureDemoMailbox(ServiceContext& context, const std::string& tenantId, const std::string& userId);
-
 }  // namespace norva::mail

@@ -28,12 +28,15 @@ constexpr std::size_t batchSize = 200;
 const std::string invoicesFolder = "Regnskab";
 const std::string newslettersFolder = "Nyhedsbreve";
 
-std::string folderNameOf(const demo::DemoMessage& message) {
+std::string folderNameOf(const MailMessage& message, const std::string& direction) {
   if (message.folder == "archive") {
     if (message.kind == demo::DemoKind::invoice) return invoicesFolder;
     if (message.kind == demo::DemoKind::newsletter) return newslettersFolder;
   }
-  return message.folder.empty() ? "inbox" : message.folder;
+  if (message.folder.empty()) return direction == "outgoing" ? "sent" : "inbox";
+  // Mail the owner wrote is sent mail wherever the file kept it.
+  if (message.folder == "inbox" && direction == "outgoing") return "sent";
+  return message.folder;
 }
 
 std::string formatAddress(const demo::MailAddress& address) {
@@ -46,7 +49,7 @@ nlohmann::json addressList(const std::vector<demo::MailAddress>& addresses) {
   return list;
 }
 
-assistant::EmailText emailTextOf(const demo::DemoMessage& message, const std::string& mailboxEmail) {
+assistant::EmailText emailTextOf(const MailMessage& message, const std::string& mailboxEmail) {
   assistant::EmailText email;
   email.subject = message.subject;
   email.from_name = message.from.name;
@@ -62,24 +65,31 @@ assistant::EmailText emailTextOf(const demo::DemoMessage& message, const std::st
   return email;
 }
 
-std::string directionOf(const demo::DemoMessage& message, const std::string& mailboxEmail) {
+std::string directionOf(const MailMessage& message, const std::string& mailboxEmail) {
   if (!message.direction.empty()) return message.direction;
   return assistant::toLower(message.from.email) == assistant::toLower(mailboxEmail) ? "outgoing" : "incoming";
 }
 
-// A message as the thread grouping and the reply check see it, stored or new.
-struct ThreadEntry {
-  assistant::ThreadMessage message;
-  bool stored = false;
-  std::int64_t seq = 0;
+struct ThreadFacts {
   std::string threadId;
   int threadCount = 1;
   std::string lastDirection;
   bool isReplied = false;
+
+  bool operator==(const ThreadFacts& other) const = default;
+};
+
+// A message as the thread grouping and the reply check see it, stored or new: `facts` as the
+// grouping has them, `written` as the row has them.
+struct ThreadEntry {
+  assistant::ThreadMessage message;
+  std::int64_t seq = 0;
+  ThreadFacts facts;
+  ThreadFacts written;
 };
 
 struct NewMessage {
-  const demo::DemoMessage* source = nullptr;
+  const MailMessage* source = nullptr;
   std::string id;
   std::string direction;
   assistant::Classification classification;
@@ -95,7 +105,6 @@ std::vector<ThreadEntry> loadStored(Connection& connection, const MailboxImport&
   std::vector<ThreadEntry> entries;
   while (rows.step()) {
     ThreadEntry entry;
-    entry.stored = true;
     entry.seq = rows.integer(0);
     entry.message.id = rows.text(1);
     entry.message.message_id = rows.text(2);
@@ -109,10 +118,11 @@ std::vector<ThreadEntry> loadStored(Connection& connection, const MailboxImport&
     }
     entry.message.received_at = parseIsoTime(rows.text(8)).value_or(TimePoint{});
     entry.message.direction = rows.text(9);
-    entry.threadId = rows.optionalText(10).value_or("");
-    entry.threadCount = static_cast<int>(rows.integer(11));
-    entry.lastDirection = rows.text(12);
-    entry.isReplied = rows.boolean(13);
+    entry.facts.threadId = rows.optionalText(10).value_or("");
+    entry.facts.threadCount = static_cast<int>(rows.integer(11));
+    entry.facts.lastDirection = rows.text(12);
+    entry.facts.isReplied = rows.boolean(13);
+    entry.written = entry.facts;
     entries.push_back(std::move(entry));
   }
   return entries;
@@ -130,8 +140,8 @@ std::string senderSortKey(const demo::MailAddress& from) {
   return assistant::toLower(assistant::trim(from.name.empty() ? from.email : from.name));
 }
 
-void insertMessage(Connection& connection, const MailboxImport& mailbox, const NewMessage& message,
-                   const ThreadEntry& thread, const std::string& folder, const std::string& now) {
+std::int64_t insertMessage(Connection& connection, const MailboxImport& mailbox, const NewMessage& message,
+                           const ThreadFacts& thread, const std::string& folder, const std::string& now) {
   const auto& source = *message.source;
   const auto& result = message.classification;
   nlohmann::json headers = nlohmann::json::array();
@@ -220,6 +230,7 @@ void insertMessage(Connection& connection, const MailboxImport& mailbox, const N
       .bind(result.summary)
       .bind(body)
       .run();
+  return seq;
 }
 
 // Thread id, count and last direction from the grouping; an incoming message counts as replied
@@ -238,12 +249,12 @@ void assignConversations(std::vector<ThreadEntry>& entries, const std::string& m
   for (std::size_t index = 0; index < entries.size(); ++index) {
     auto& entry = entries[index];
     const auto& assignment = assignments[index];
-    entry.threadId = assignment.thread_id;
-    entry.threadCount = assignment.thread_count;
-    entry.lastDirection = assignment.last_message_direction;
+    entry.facts.threadId = assignment.thread_id;
+    entry.facts.threadCount = assignment.thread_count;
+    entry.facts.lastDirection = assignment.last_message_direction;
     if (entry.message.direction != "outgoing") {
       const auto found = lastOutgoing.find(assignment.thread_id);
-      if (found != lastOutgoing.end() && found->second > entry.message.received_at) entry.isReplied = true;
+      if (found != lastOutgoing.end() && found->second > entry.message.received_at) entry.facts.isReplied = true;
     }
   }
 }
@@ -264,118 +275,145 @@ const char* phaseName(ImportPhase phase) {
   return "done";
 }
 
-ImportResult importMailbox(Database& database, TimePoint now, const MailboxImport& mailbox,
-                           const std::vector<demo::DemoMessage>& messages,
-                           const ImportProgressCallback& progress) {
+struct MailboxImporter::State {
+  Database& database;
+  MailboxImport mailbox;
+  std::string stamp;
+  ImportResult result;
+  std::vector<ThreadEntry> entries;
+  std::set<std::string> known;
+  std::set<std::string> deleted;
+  std::unordered_set<std::string> seen;
+};
+
+MailboxImporter::MailboxImporter(Database& database, TimePoint now, MailboxImport mailbox)
+    : state_(std::make_unique<State>(State{database, std::move(mailbox), formatIsoTime(now), {}, {}, {}, {}, {}})) {
+  auto& state = *state_;
+  state.database.read([&](Connection& connection) {
+    state.entries = loadStored(connection, state.mailbox);
+    state.known = loadKeys(connection, state.mailbox,
+                           "SELECT provider_message_id FROM emails WHERE user_id = ? AND provider = ?");
+    state.deleted = loadKeys(connection, state.mailbox,
+                             "SELECT provider_message_id FROM email_tombstones WHERE user_id = ? AND provider = ?");
+  });
+}
+
+MailboxImporter::~MailboxImporter() = default;
+
+void MailboxImporter::add(const std::vector<MailMessage>& messages, const ImportProgressCallback& progress) {
+  auto& state = *state_;
   const auto report = [&](ImportPhase phase, std::size_t done, std::size_t total) {
     if (progress) progress({phase, done, total});
   };
-  ImportResult result;
-  result.analyzed = messages.size();
-
-  auto entries = database.read([&](Connection& connection) { return loadStored(connection, mailbox); });
-  const auto [known, deleted] = database.read([&](Connection& connection) {
-    return std::pair(
-        loadKeys(connection, mailbox,
-                 "SELECT provider_message_id FROM emails WHERE user_id = ? AND provider = ?"),
-        loadKeys(connection, mailbox,
-                 "SELECT provider_message_id FROM email_tombstones WHERE user_id = ? AND provider = ?"));
-  });
-  const std::size_t storedCount = entries.size();
+  state.result.analyzed += messages.size();
 
   // Classifying: the CPU work, outside any transaction.
   std::vector<NewMessage> fresh;
-  std::unordered_set<std::string> seen;
   std::set<std::string> customFolders;
   for (std::size_t index = 0; index < messages.size(); ++index) {
     const auto& source = messages[index];
-    const auto direction = directionOf(source, mailbox.mailboxEmail);
-    if (direction == "outgoing") ++result.sent;
-    if (deleted.count(source.provider_message_id) != 0) {
-      ++result.skipped;
-    } else if (known.count(source.provider_message_id) != 0 || !seen.insert(source.provider_message_id).second) {
-      ++result.existing;
+    const auto direction = directionOf(source, state.mailbox.mailboxEmail);
+    if (direction == "outgoing") ++state.result.sent;
+    if (state.deleted.count(source.provider_message_id) != 0) {
+      ++state.result.skipped;
+    } else if (state.known.count(source.provider_message_id) != 0 ||
+               !state.seen.insert(source.provider_message_id).second) {
+      ++state.result.existing;
     } else {
       NewMessage message;
       message.source = &source;
       message.id = newId();
       message.direction = direction;
-      message.classification = assistant::classifyEmail(emailTextOf(source, mailbox.mailboxEmail));
-      const auto folder = folderNameOf(source);
+      message.classification = assistant::classifyEmail(emailTextOf(source, state.mailbox.mailboxEmail));
+      const auto folder = folderNameOf(source, direction);
       if (!isSystemFolderType(folder)) customFolders.insert(folder);
       ThreadEntry entry;
-      entry.message = {message.id,     source.internet_message_id, source.in_reply_to, source.subject,
-                       source.from.email, {},                       source.received_at, direction};
+      entry.message = {message.id,        source.internet_message_id, source.in_reply_to, source.subject,
+                       source.from.email, {},                         source.received_at, direction};
       for (const auto* list : {&source.to, &source.cc}) {
         for (const auto& address : *list) entry.message.recipients.push_back(address.email);
       }
-      message.entry = entries.size();
-      entries.push_back(std::move(entry));
+      // Alone until finish() groups it; a reader meanwhile sees a thread of one.
+      entry.facts = {assistant::assignThreads({entry.message}, state.mailbox.mailboxEmail)[0].thread_id, 1,
+                     direction == "outgoing" ? "outgoing" : "incoming", false};
+      entry.written = entry.facts;
+      message.entry = state.entries.size();
+      state.entries.push_back(std::move(entry));
       fresh.push_back(std::move(message));
     }
     report(ImportPhase::classifying, index + 1, messages.size());
   }
-  result.created = fresh.size();
-
-  // Grouping the stored and the new messages together, so a new reply joins an old thread.
-  std::vector<ThreadEntry> before(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(storedCount));
-  assignConversations(entries, mailbox.mailboxEmail);
+  state.result.created += fresh.size();
 
   // Storing in batches; each batch is one transaction.
-  const auto folders = database.transaction([&](Connection& connection) {
-    return ensureFolders(connection, mailbox.tenantId, mailbox.userId, mailbox.provider,
+  const auto folders = state.database.transaction([&](Connection& connection) {
+    return ensureFolders(connection, state.mailbox.tenantId, state.mailbox.userId, state.mailbox.provider,
                          {customFolders.begin(), customFolders.end()});
   });
-  const std::string stamp = formatIsoTime(now);
   report(ImportPhase::storing, 0, fresh.size());
   for (std::size_t start = 0; start < fresh.size(); start += batchSize) {
     const std::size_t end = std::min(fresh.size(), start + batchSize);
-    database.transaction([&](Connection& connection) {
+    state.database.transaction([&](Connection& connection) {
       for (std::size_t index = start; index < end; ++index) {
         const auto& message = fresh[index];
-        insertMessage(connection, mailbox, message, entries[message.entry],
-                      folders.at(folderNameOf(*message.source)), stamp);
-        result.attachments += message.source->attachments.size();
+        auto& entry = state.entries[message.entry];
+        entry.seq = insertMessage(connection, state.mailbox, message, entry.written,
+                                  folders.at(folderNameOf(*message.source, message.direction)), state.stamp);
+        state.result.attachments += message.source->attachments.size();
       }
     });
     report(ImportPhase::storing, end, fresh.size());
   }
+}
 
-  // Threading: stored messages whose conversation grew or changed.
+ImportResult MailboxImporter::finish(const ImportProgressCallback& progress) {
+  auto& state = *state_;
+  const auto report = [&](ImportPhase phase, std::size_t done, std::size_t total) {
+    if (progress) progress({phase, done, total});
+  };
+  // Grouping the stored and the new messages together, so a new reply joins an old thread.
+  assignConversations(state.entries, state.mailbox.mailboxEmail);
   std::vector<std::size_t> changed;
-  for (std::size_t index = 0; index < storedCount; ++index) {
-    const auto& current = entries[index];
-    const auto& previous = before[index];
-    if (current.threadId != previous.threadId || current.threadCount != previous.threadCount ||
-        current.lastDirection != previous.lastDirection || current.isReplied != previous.isReplied) {
-      changed.push_back(index);
-    }
+  for (std::size_t index = 0; index < state.entries.size(); ++index) {
+    if (!(state.entries[index].facts == state.entries[index].written)) changed.push_back(index);
   }
   report(ImportPhase::threading, 0, changed.size());
-  database.transaction([&](Connection& connection) {
-    for (const auto index : changed) {
-      const auto& entry = entries[index];
-      connection
-          .query(
-              "UPDATE emails SET thread_id = ?, thread_count = ?, last_message_direction = ?, "
-              "is_replied = MAX(is_replied, ?), updated_at = ? WHERE seq = ?")
-          .bind(entry.threadId)
-          .bind(entry.threadCount)
-          .bind(entry.lastDirection)
-          .bind(entry.isReplied)
-          .bind(stamp)
-          .bind(entry.seq)
-          .run();
-    }
-  });
-  report(ImportPhase::threading, changed.size(), changed.size());
+  for (std::size_t start = 0; start < changed.size(); start += batchSize * 10) {
+    const std::size_t end = std::min(changed.size(), start + batchSize * 10);
+    state.database.transaction([&](Connection& connection) {
+      for (std::size_t position = start; position < end; ++position) {
+        auto& entry = state.entries[changed[position]];
+        connection
+            .query(
+                "UPDATE emails SET thread_id = ?, thread_count = ?, last_message_direction = ?, "
+                "is_replied = MAX(is_replied, ?), updated_at = ? WHERE seq = ?")
+            .bind(entry.facts.threadId)
+            .bind(entry.facts.threadCount)
+            .bind(entry.facts.lastDirection)
+            .bind(entry.facts.isReplied)
+            .bind(state.stamp)
+            .bind(entry.seq)
+            .run();
+        entry.written = entry.facts;
+      }
+    });
+    report(ImportPhase::threading, end, changed.size());
+  }
+  if (changed.empty()) report(ImportPhase::threading, 0, 0);
 
   std::map<std::string, int> threadSizes;
-  for (const auto& entry : entries) threadSizes[entry.threadId] = entry.threadCount;
-  result.conversations = static_cast<std::size_t>(
+  for (const auto& entry : state.entries) threadSizes[entry.facts.threadId] = entry.facts.threadCount;
+  state.result.conversations = static_cast<std::size_t>(
       std::count_if(threadSizes.begin(), threadSizes.end(), [](const auto& size) { return size.second > 1; }));
-  report(ImportPhase::done, result.analyzed, result.analyzed);
-  return result;
+  report(ImportPhase::done, state.result.analyzed, state.result.analyzed);
+  return state.result;
+}
+
+ImportResult importMailbox(Database& database, TimePoint now, const MailboxImport& mailbox,
+                           const std::vector<MailMessage>& messages, const ImportProgressCallback& progress) {
+  MailboxImporter importer(database, now, mailbox);
+  importer.add(messages, progress);
+  return importer.finish(progress);
 }
 
 }  // namespace norva::mail

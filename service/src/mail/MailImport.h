@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ class Database;
 // a message already stored keeps the user's state (read, archived, deleted) and only has its
 // thread facts refreshed; a message the user deleted for good is not brought back.
 namespace norva::mail {
+
+// A message as it enters the store; the demo mailbox and imported mail files give the same record.
+using MailMessage = demo::DemoMessage;
 
 struct MailboxImport {
   std::string tenantId;
@@ -46,10 +50,30 @@ struct ImportResult {
 
 using ImportProgressCallback = std::function<void(const ImportProgress&)>;
 
+// Imports a mailbox that arrives in pieces (a large mail file), holding only each piece and the
+// few facts per message that threads need. Messages are stored as they are added, each in a
+// thread of its own; finish() groups old and new mail into conversations.
+class MailboxImporter {
+ public:
+  MailboxImporter(Database& database, TimePoint now, MailboxImport mailbox);
+  ~MailboxImporter();
+  MailboxImporter(const MailboxImporter&) = delete;
+  MailboxImporter& operator=(const MailboxImporter&) = delete;
+
+  // Classifies the messages and stores those not stored before (one transaction per batch).
+  void add(const std::vector<MailMessage>& messages, const ImportProgressCallback& progress = {});
+  // Groups stored and new mail into threads and writes what changed; call once, at the end.
+  ImportResult finish(const ImportProgressCallback& progress = {});
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
 // Progress is reported on the calling thread; the store is written in batches so a reader sees
 // the mailbox fill while a large import runs.
 ImportResult importMailbox(Database& database, TimePoint now, const MailboxImport& mailbox,
-                           const std::vector<demo::DemoMessage>& messages,
+                           const std::vector<MailMessage>& messages,
                            const ImportProgressCallback& progress = {});
 
 }  // namespace norva::mail

@@ -1,5 +1,5 @@
-import { fetchSingleSignOn, fetchWithAuth, withQuery } from "@/core/api";
-import { readIntegrations, type AuthUrlAnswer, type ConnectionStatus, type Integration, type SyncProgress } from "./integrationRecords";
+import { fetchSingleSignOn, fetchWithAuth, uploadFile, withQuery } from "@/core/api";
+import { readIntegrations, type AuthUrlAnswer, type ConnectionStatus, type Integration, type MailImport, type SyncProgress } from "./integrationRecords";
 
 export type * from "./integrationRecords";
 
@@ -43,4 +43,15 @@ export function getOutlookStatus(tenantId: string, userId?: string): Promise<Con
   return fetchSingleSignOn<ConnectionStatus>(withQuery("/oauth/outlook/status", { tenant_id: tenantId, user_id: userId ?? "" }), {
     withSession: true,
   });
+}
+
+/** Uploads an mbox or .eml file; the service imports it in the background. */
+export async function uploadMailFile(file: File, signal?: AbortSignal): Promise<MailImport> {
+  const started = await uploadFile<MailImport>("/emails/import", file, file.name, signal);
+  if (!started) throw new Error("The service did not start the import");
+  return started;
+}
+
+export async function getMailImport(id: string, signal?: AbortSignal): Promise<MailImport | undefined> {
+  return fetchWithAuth<MailImport>(`/emails/import/${encodeURIComponent(id)}`, { signal });
 }

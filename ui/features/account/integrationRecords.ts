@@ -100,3 +100,16 @@ export interface ConnectionStatus {
   connected: boolean;
   email?: string;
 }
+
+/** An import of an uploaded mail file, as the service follows it. */
+export interface MailImport {
+  id: string;
+  status: "queued" | "reading" | "threading" | "completed" | "failed";
+  file_name: string;
+  progress_percent: number;
+  messages_read: number;
+  emails_created: number;
+  emails_existing: number;
+  emails_unreadable: number;
+  error?: string;
+}

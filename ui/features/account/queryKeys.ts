@@ -9,4 +9,5 @@ export const accountKeys = {
   syncWidget: account.of("sync-widget"),
   /** One entry per followed run, so a new run never starts from the last run's answer. */
   syncProgress: (type: string | null, run: number) => account.of("sync-progress", type, run),
+  mailImport: (id: string | null) => account.of("mail-import", id),
 };

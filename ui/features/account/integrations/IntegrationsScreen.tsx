@@ -1,5 +1,5 @@
 import * as Tooltip from "@radix-ui/react-tooltip";
-import { LoaderCircle, ShieldCheck } from "lucide-react";
+import { FileUp, LoaderCircle, ShieldCheck } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useApiQuery } from "@/core/data";
 import { getTenantId, getUserId } from "@/core/session";
@@ -11,7 +11,9 @@ import { ProviderCard } from "./ProviderCard";
 import { providerCards } from "./providerCards";
 import { SyncConfirmDialog } from "./SyncConfirmDialog";
 import { SyncProgressDialog } from "./SyncProgressDialog";
-import { integrationMessages, screenTexts } from "./texts";
+import { MailImportDialog } from "./MailImportDialog";
+import { integrationMessages, mailImportTexts, screenTexts } from "./texts";
+import { useMailImport } from "./useMailImport";
 import { useIntegrationConnection } from "./useIntegrationConnection";
 import { useSyncProgress } from "./useSyncProgress";
 
@@ -31,6 +33,14 @@ export function IntegrationsScreen() {
   const reload = useCallback(() => void reloadList(), [reloadList]);
   const connection = useIntegrationConnection(reload);
   const tracker = useSyncProgress(reload);
+  const importTexts = useTexts(mailImportTexts);
+  const mailImport = useMailImport();
+  const [importOpen, setImportOpen] = useState(false);
+  const handleOpenImport = () => {
+    // A finished import shows its result until the next file is chosen.
+    if (mailImport.stage === "failed") mailImport.reset();
+    setImportOpen(true);
+  };
 
   const [confirmType, setConfirmType] = useState<string | null>(null);
   const [syncing, setSyncing] = useState<string | null>(null);
@@ -130,6 +140,28 @@ export function IntegrationsScreen() {
           )}
         </section>
 
+        <section
+          className="mt-8 flex flex-wrap items-center justify-between gap-4 rounded-2xl border border-line bg-surface p-5"
+          aria-labelledby="integrations-import"
+        >
+          <div className="flex min-w-0 items-start gap-3">
+            <FileUp className="mt-0.5 size-5 shrink-0 text-accent-600" aria-hidden="true" />
+            <div className="min-w-0">
+              <h2 id="integrations-import" className="text-sm font-semibold">
+                {importTexts.title}
+              </h2>
+              <p className="mt-0.5 text-sm text-ink-muted">{importTexts.text}</p>
+            </div>
+          </div>
+          <button
+            type="button"
+            onClick={handleOpenImport}
+            className="shrink-0 rounded-lg border border-line px-4 py-2 text-sm font-medium transition-colors duration-150 hover:bg-surface-muted focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-accent-500"
+          >
+            {importTexts.title}
+          </button>
+        </section>
+
         <aside className="mt-8 flex items-start gap-3 rounded-2xl border border-line bg-surface p-5">
           <ShieldCheck className="mt-0.5 size-5 shrink-0 text-emerald-500" aria-hidden="true" />
           <div>
@@ -141,6 +173,7 @@ export function IntegrationsScreen() {
 
       <SyncConfirmDialog open={confirmType !== null} onAnswer={(confirmed) => void handleSyncAnswer(confirmed)} />
       <SyncProgressDialog open={dialogOpen} tracker={tracker} onClose={() => setDialogOpen(false)} />
+      <MailImportDialog open={importOpen} tracker={mailImport} onClose={() => setImportOpen(false)} />
     </main>
   );
 }
