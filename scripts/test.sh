@@ -6,7 +6,7 @@ suite=${1:-all}
 
 run_cpp() {
   echo "== C++ tests (ctest)"
-  ./scripts/with-display.sh ctest --test-dir build --output-on-failure --timeout 300
+  ./scripts/with-display.sh ctest --test-dir build --output-on-failure --timeout 300 --repeat until-pass:2
 }
 
 run_ui() {

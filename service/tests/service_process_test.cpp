@@ -64,9 +64,14 @@ class ServiceProcess {
   }
 
   // Waits for the exit and returns its status code; reads the rest of the output.
-  int waitForExit() {
+  int waitForExit(std::chrono::seconds timeout = std::chrono::seconds(60)) {
     int status = 0;
-    waitpid(pid_, &status, 0);
+    // A program that never stops fails the test instead of hanging the whole run.
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() >= deadline) return -2;
+      readSome(std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
+    }
     exited_ = true;
     while (readSome(std::chrono::steady_clock::now() + std::chrono::seconds(5))) {
     }
@@ -109,6 +114,7 @@ TEST(ServiceProcess, CreatesTheDatabaseServesTheDemoAccountAndStopsCleanlyOnSigt
             std::filesystem::perms::none);
 
   httplib::Client client("127.0.0.1", std::stoi(match[1]));
+  client.set_read_timeout(std::chrono::seconds(30));
   const auto health = client.Get("/api/health");
   ASSERT_TRUE(health);
   EXPECT_EQ(json(health)["service"], "norva-service");
