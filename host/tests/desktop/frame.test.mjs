@@ -174,7 +174,15 @@ describe("signed-in frame in the desktop program", () => {
     await waitFor(() => host.page.evaluate("document.activeElement?.getAttribute('role') === 'menuitem'"), {
       what: "the language list",
     });
-    await pressKeys(mainWindow, "Down", "Down", "Down", "Down", "Return");
+    // One step at a time, checked, so that a busy machine cannot swallow or reorder a key.
+    const focusedEntry = () => host.page.evaluate("document.activeElement?.textContent?.trim()");
+    for (let step = 0; step < 8 && !(await focusedEntry())?.includes("Deutsch"); step++) {
+      const before = await focusedEntry();
+      await pressKeys(mainWindow, "Down");
+      await waitFor(async () => (await focusedEntry()) !== before, { what: "the next language" });
+    }
+    assert.match(await focusedEntry(), /Deutsch/);
+    await pressKeys(mainWindow, "Return");
 
     const state = await waitFor(() => {
       const latest = host.menuState();

@@ -28,7 +28,8 @@ describe("second start and deep links", () => {
   // A hand-over must bring the window back in front of the user, whatever it carried.
   const expectMainWindowInFront = async () => {
     await waitFor(() => host.windowVisible(), { what: "the main window to show" });
-    assert.equal(await host.invoke("plugin:window|is_focused"), true);
+    // The window manager hands over focus a moment after the window shows.
+    await waitFor(async () => (await host.invoke("plugin:window|is_focused")) === true, { what: "the main window's focus" });
     assert.deepEqual(await host.invoke("plugin:window|get_all_windows"), ["main"]);
   };
 
