@@ -1,0 +1,2 @@
+export { getToneProfiles, type ToneProfile, type ToneProfileList } from "./api";
+export { aiKeys } from "./queryKeys";
