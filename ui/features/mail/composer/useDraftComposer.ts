@@ -90,6 +90,8 @@ export function useDraftComposer(input: DraftComposerInput) {
   const { email, replyContext, sources } = input;
   const targetId = replyContext?.emailId || email.id;
   const history = useDraftHistory(input.existingDraft?.text ?? "");
+  // The history's actions keep their identity; the handlers below depend on them only.
+  const { push, preview, reset, currentText } = history;
 
   const [mode, setMode] = useState<ComposerMode>(input.startMode);
   const [notes, setNotes] = useState("");
@@ -174,11 +176,11 @@ export function useDraftComposer(input: DraftComposerInput) {
         if (kind.kind === "notes") {
           setToolFlags(readToolFlags(answer));
           if (answer.variations.length > 0) setVariations(answer.variations);
-          history.push(notesDraftText(answer.draft_text, answer.variations), "regenerate_full");
+          push(notesDraftText(answer.draft_text, answer.variations), "regenerate_full");
           setNotesDraft(true);
           return;
         }
-        history.push(answer.draft_text, "regenerate_full");
+        push(answer.draft_text, "regenerate_full");
         if (kind.kind === "auto") {
           setVariations(answer.variations);
           setToolFlags(readToolFlags(answer));
@@ -193,7 +195,7 @@ export function useDraftComposer(input: DraftComposerInput) {
         if (cancelHandle.current === controller) cancelHandle.current = null;
       }
     },
-    [history],
+    [push, preview, currentText],
   );
 
   /** An automatic reply the user asked for: it replaces whatever tool answer is shown. */
@@ -257,18 +259,18 @@ export function useDraftComposer(input: DraftComposerInput) {
     generationCounter.current += 1;
     cancelHandle.current?.abort();
     cancelHandle.current = null;
-    history.reset(latest.current.input.existingDraft?.text ?? "");
+    reset(latest.current.input.existingDraft?.text ?? "");
     setVariations([]);
     setChoices(noChoices);
     setGenerating(false);
     setGenerationError(null);
     setSelection(null);
-  }, [email.id, history]);
+  }, [email.id, reset]);
 
   const streamSection = useCallback(
     async (kind: "regenerate" | "refine") => {
       const now = latest.current;
-      const current = splitSections(history.currentText());
+      const current = splitSections(currentText());
       const index = validSelection(now.selection, current.length);
       if (index === null) return;
       if (kind === "regenerate" ? now.regeneratingSection : now.refiningSection) return;
@@ -279,7 +281,7 @@ export function useDraftComposer(input: DraftComposerInput) {
       setMark(true);
       setGenerationError(null);
       setStreamingIndex(index);
-      const original = history.currentText();
+      const original = currentText();
       const parts = sectionParts(current, index);
       const request = { before: parts.before, after: parts.after, old_section: parts.oldSection, context: { reply_language: now.replyLanguage } };
       const controller = new AbortController();
@@ -287,13 +289,13 @@ export function useDraftComposer(input: DraftComposerInput) {
       let streamed = "";
       const handleToken = (token: string) => {
         streamed += token;
-        history.preview(replaceSection(current, index, collapseBlankLines(streamed)));
+        preview(replaceSection(current, index, collapseBlankLines(streamed)));
       };
       const action = kind === "regenerate" ? "regenerate_section" : "refine_section";
       try {
         if (kind === "regenerate") await regenerateDraftSectionStream(now.targetId, request, handleToken, controller.signal);
         else await refineDraftSectionStream(now.targetId, { ...request, instruction }, handleToken, controller.signal);
-        history.push(replaceSection(current, index, collapseBlankLines(streamed).trim()), action);
+        push(replaceSection(current, index, collapseBlankLines(streamed).trim()), action);
         setSelection(null);
         if (kind === "refine") {
           setRefineInstruction("");
@@ -303,24 +305,24 @@ export function useDraftComposer(input: DraftComposerInput) {
         if (controller.signal.aborted) return;
         console.warn(`[AIDraftPanel] section ${kind}:`, error);
         // What arrived is kept; with nothing at all the draft stays as it was.
-        if (collapseBlankLines(streamed).trim() !== "") history.push(replaceSection(current, index, collapseBlankLines(streamed).trim()), action);
-        else if (streamed !== "") history.preview(original);
+        if (collapseBlankLines(streamed).trim() !== "") push(replaceSection(current, index, collapseBlankLines(streamed).trim()), action);
+        else if (streamed !== "") preview(original);
       } finally {
         streams.current.delete(controller);
         setMark(false);
         setStreamingIndex(null);
       }
     },
-    [history],
+    [push, preview, currentText],
   );
 
   const deleteSection = useCallback(() => {
-    const current = splitSections(history.currentText());
+    const current = splitSections(currentText());
     const index = validSelection(latest.current.selection, current.length);
     if (index === null || current.length <= 1) return;
-    history.push(removeSection(current, index), "delete_section");
+    push(removeSection(current, index), "delete_section");
     setSelection(null);
-  }, [history]);
+  }, [push, preview, currentText]);
 
   const chooseStyle = useCallback(
     (style: string) => {
@@ -329,13 +331,13 @@ export function useDraftComposer(input: DraftComposerInput) {
       latest.current.selectedStyle = style;
       const variation = variationFor(now.variations, style);
       if (variation) {
-        history.push(variation.reply_text, "regenerate_full");
+        push(variation.reply_text, "regenerate_full");
         return;
       }
       if (now.mode === "notes" && now.notesDraft) void runGeneration({ kind: "notes", notes: now.notes }, { style });
       else if (now.mode === "ai") generateAutomaticReply();
     },
-    [history, runGeneration, generateAutomaticReply],
+    [push, currentText, runGeneration, generateAutomaticReply],
   );
 
   const chooseReplyLanguage = useCallback(
@@ -344,17 +346,17 @@ export function useDraftComposer(input: DraftComposerInput) {
       latest.current.replyLanguage = language;
       updateReplyLanguage(language).catch((error: unknown) => console.warn("[AIDraftPanel] reply language:", error));
       const now = latest.current;
-      if (history.currentText().trim() === "" || now.generating) return;
+      if (currentText().trim() === "" || now.generating) return;
       if (now.mode === "notes" && now.notesDraft) void runGeneration({ kind: "notes", notes: now.notes }, { language });
       else if (now.mode === "ai") generateAutomaticReply();
     },
-    [history, runGeneration, generateAutomaticReply],
+    [push, currentText, runGeneration, generateAutomaticReply],
   );
 
   const storedFlags = () => latest.current.toolFlags ?? undefined;
 
   const send = useCallback(async () => {
-    const text = history.currentText();
+    const text = currentText();
     if (text.trim() === "") return;
     setSending(true);
     setGenerationError(null);
@@ -370,10 +372,10 @@ export function useDraftComposer(input: DraftComposerInput) {
     } finally {
       setSending(false);
     }
-  }, [history]);
+  }, [push, preview, currentText]);
 
   const save = useCallback(async () => {
-    const text = history.currentText();
+    const text = currentText();
     if (text.trim() === "") return;
     setSaving(true);
     setSaveError(null);
@@ -385,7 +387,7 @@ export function useDraftComposer(input: DraftComposerInput) {
     } finally {
       setSaving(false);
     }
-  }, [history]);
+  }, [push, preview, currentText]);
 
   const attachFiles = useCallback(async (files: readonly File[]) => {
     for (const file of files) {
@@ -421,10 +423,10 @@ export function useDraftComposer(input: DraftComposerInput) {
   }, []);
 
   const editNotes = useCallback(() => {
-    history.reset("");
+    reset("");
     setNotesDraft(false);
     setMode("notes");
-  }, [history]);
+  }, [reset]);
 
   const retry = useCallback(() => {
     const now = latest.current;
