@@ -163,7 +163,7 @@ export function OpenEmail({ detail, showCrm, language, initialMode }: OpenEmailP
                 onSent={handleSent}
               />
             ) : (
-              <ReplyPlaceholder kind="forward" onClose={() => setMode({ kind: "reading" })} texts={texts} />
+              <ReplyPlaceholder onClose={() => setMode({ kind: "reading" })} texts={texts} />
             )}
             <section className="mx-6 mb-6 rounded-xl border border-line p-4">
               <h3 className="mb-1 text-xs font-semibold text-ink-muted">{texts.originalMessage}</h3>
