@@ -35,13 +35,16 @@ export function FormalitySlider({ descriptors, texts }: { descriptors: readonly 
   const label = formalityLabel(score);
   return (
     <div className="flex flex-col gap-1">
-      <div className="flex items-center justify-between text-[11px] text-ink-muted">
-        <span>{texts.informal}</span>
+      <div className="flex items-center justify-between text-xs">
+        <span className="text-ink-muted">{texts.formality}</span>
         <span className="font-semibold text-ink">{texts[label]}</span>
-        <span>{texts.formal}</span>
       </div>
       <div className="relative h-1.5 rounded-full bg-gradient-to-r from-emerald-200 via-surface-muted to-accent-300 dark:from-emerald-500/30 dark:via-white/10 dark:to-accent-500/40" role="meter" aria-label={texts.formality} aria-valuemin={0} aria-valuemax={100} aria-valuenow={score} aria-valuetext={texts[label]}>
         <span className="absolute top-1/2 size-3 -translate-x-1/2 -translate-y-1/2 rounded-full border-2 border-surface bg-accent-600 shadow" style={{ left: `${score}%` }} />
+      </div>
+      <div className="flex justify-between text-[10px] text-ink-muted" aria-hidden>
+        <span>{texts.informal}</span>
+        <span>{texts.formal}</span>
       </div>
     </div>
   );
