@@ -180,6 +180,7 @@ function DraftArea({ composer, texts }: { composer: DraftComposer; texts: Compos
         (composer.editing ? (
           <textarea
             autoFocus
+            data-draft-editor
             aria-label={texts.edit}
             rows={10}
             value={composer.history.text}

@@ -1,5 +1,6 @@
+import { fireEvent, renderHook } from "@testing-library/react";
 import { inboxKeyAction } from "../inbox/useInboxKeyboard";
-import { composerKeyAction } from "./useComposerKeys";
+import { composerKeyAction, useComposerKeys } from "./useComposerKeys";
 
 const press = (key: string, modifiers: Partial<Record<"ctrlKey" | "metaKey" | "shiftKey" | "altKey", boolean>> = {}) => ({
   key, ctrlKey: false, metaKey: false, shiftKey: false, altKey: false, ...modifiers,
@@ -17,6 +18,27 @@ describe("the composer's keys", () => {
     ["Ctrl+Alt+Z", press("z", { ctrlKey: true, altKey: true }), null],
   ])("%s", (_name, event, action) => {
     expect(composerKeyAction(event)).toBe(action);
+  });
+});
+
+describe("undo inside text fields", () => {
+  it("the notes field keeps its own undo; the draft's editor and the rest of the window use the draft history", () => {
+    const handlers = { undo: vi.fn(), redo: vi.fn(), send: vi.fn(), regenerate: vi.fn() };
+    const { unmount } = renderHook(() => useComposerKeys(handlers));
+    const notes = document.body.appendChild(document.createElement("textarea"));
+    const editor = document.body.appendChild(document.createElement("textarea"));
+    editor.setAttribute("data-draft-editor", "");
+    fireEvent.keyDown(notes, { key: "z", ctrlKey: true });
+    expect(handlers.undo).not.toHaveBeenCalled();
+    fireEvent.keyDown(notes, { key: "Enter", ctrlKey: true });
+    expect(handlers.send).toHaveBeenCalledTimes(1);
+    fireEvent.keyDown(editor, { key: "z", ctrlKey: true });
+    fireEvent.keyDown(document.body, { key: "Z", ctrlKey: true, shiftKey: true });
+    expect(handlers.undo).toHaveBeenCalledTimes(1);
+    expect(handlers.redo).toHaveBeenCalledTimes(1);
+    unmount();
+    notes.remove();
+    editor.remove();
   });
 });
 

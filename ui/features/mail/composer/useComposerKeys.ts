@@ -17,6 +17,12 @@ export function composerKeyAction(event: Pick<KeyboardEvent, "ctrlKey" | "metaKe
   return null;
 }
 
+/** Notes and instructions keep their own undo; the draft's editor uses the draft history. */
+function ownsUndo(target: EventTarget | null): boolean {
+  if (!(target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement)) return false;
+  return !target.hasAttribute("data-draft-editor");
+}
+
 /** The composer's keys work anywhere in the window while it is open. */
 export function useComposerKeys(handlers: ComposerKeyHandlers): void {
   const handlersRef = useRef(handlers);
@@ -27,6 +33,7 @@ export function useComposerKeys(handlers: ComposerKeyHandlers): void {
     const handleKeyDown = (event: KeyboardEvent) => {
       const action = composerKeyAction(event);
       if (!action) return;
+      if ((action === "undo" || action === "redo") && ownsUndo(event.target)) return;
       // Ctrl+R would reload the page and Ctrl+Z would undo inside a text field on its own.
       event.preventDefault();
       handlersRef.current[action]();

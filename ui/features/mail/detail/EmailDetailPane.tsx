@@ -65,15 +65,6 @@ export function EmailDetailPane(props: EmailDetailPaneProps) {
     if (detail.loadingOpenedById) return <p className="p-8 text-sm text-ink-muted">{texts.loadingEmail}</p>;
     return <DetailEmptyState texts={texts} />;
   }
-  // A new request for the shown e-mail starts its view afresh in the asked mode.
   const intent = props.intent?.emailId === shown.id ? props.intent : undefined;
-  return (
-    <OpenEmail
-      key={intent ? `${shown.id}#${intent.serial}` : shown.id}
-      detail={{ ...detail, shown }}
-      showCrm={showCRM}
-      language={language}
-      initialMode={intent?.mode}
-    />
-  );
+  return <OpenEmail key={shown.id} detail={{ ...detail, shown }} showCrm={showCRM} language={language} intent={intent} />;
 }

@@ -1,4 +1,4 @@
-import { useMemo, useRef, useState } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { localeForLanguage, useTexts } from "@/core/i18n";
 import { SuggestedDealsCard } from "@/features/deals";
@@ -6,6 +6,7 @@ import { dealAddress } from "@/frame/dealNotifications";
 import { useQueryClient } from "@/core/data";
 import { getDraft, type ContextEmail, type FaqMatch, type KnowledgeMatch } from "../api";
 import { AIDraftPanel } from "../composer/AIDraftPanel";
+import type { PaneIntent } from "../inbox/useInboxRows";
 import { mailKeys } from "../queryKeys";
 import { detailTexts, inboxTexts } from "../texts";
 import { ActionBar, type ActionChoice } from "./actionBar/ActionBar";
@@ -38,23 +39,31 @@ interface OpenEmailProps {
   detail: EmailDetailState & { shown: NonNullable<EmailDetailState["shown"]> };
   showCrm: boolean;
   language: string;
-  /** Opened from the list's keys or context menu straight into replying or forwarding. */
-  initialMode?: "composing" | "forwarding";
+  /** The list's keys or context menu asked to reply to or forward this e-mail. */
+  intent?: PaneIntent;
 }
 
 /** One opened e-mail; its view state starts fresh for every e-mail (the pane keys it by id). */
-export function OpenEmail({ detail, showCrm, language, initialMode }: OpenEmailProps) {
+export function OpenEmail({ detail, showCrm, language, intent }: OpenEmailProps) {
   const texts = useTexts(detailTexts);
   const navigate = useNavigate();
   const inbox = useTexts(inboxTexts);
   const email = detail.shown;
   const conversation = detail.conversation;
   const queryClient = useQueryClient();
-  const [mode, setMode] = useState<PaneMode>(() =>
-    initialMode === "composing" ? { kind: "composing", replyContext: null, startMode: "ai" }
-    : initialMode === "forwarding" ? { kind: "forwarding" }
-    : { kind: "reading" },
-  );
+  const [mode, setMode] = useState<PaneMode>({ kind: "reading" });
+  // A request from the list opens the composer or the forward panel, but never throws away a
+  // reply that is being written.
+  const handledIntent = useRef(0);
+  useEffect(() => {
+    if (!intent || intent.serial === handledIntent.current) return;
+    handledIntent.current = intent.serial;
+    setMode((current) =>
+      current.kind !== "reading" ? current
+      : intent.mode === "composing" ? { kind: "composing", replyContext: null, startMode: "ai" }
+      : { kind: "forwarding" },
+    );
+  }, [intent]);
   const [openDropdown, setOpenDropdown] = useState<string | null>(null);
   const [chosen, setChosen] = useState<{ index: number; context: ReplyContext } | null>(null);
   const [currentIndex, setCurrentIndex] = useState<number | null>(null);
