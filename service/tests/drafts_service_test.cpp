@@ -111,6 +111,17 @@ TEST_F(Drafts, GenerateWritesTheReplyWithVariationsAndRefusesWhatItCannotUse) {
   EXPECT_EQ(std::string(faq["draft_text"]).rfind("Hi Lene,", 0), 0u) << faq["draft_text"];
   EXPECT_NE(std::string(faq["draft_text"]).find("We are open on Saturdays from 10 to 14."), std::string::npos);
 
+  // The composer shows variation min(1, count - 1) of a notes reply: it must be the chosen style's.
+  const auto notes = expect(200, "POST", "/emails/" + id + "/generate-draft",
+                            {{"action", "reply_from_notes"},
+                             {"tone", "standard-da"},
+                             {"context", {{"reply_language", "da"}, {"notes", "ja, 10-14"}, {"additional_info", "ja, 10-14"}}}},
+                            user_);
+  const auto& shown = notes["variations"][std::min<std::size_t>(1, notes["variations"].size() - 1)];
+  EXPECT_EQ(shown["style"], "standard-da");
+  EXPECT_EQ(shown["reply_text"], notes["draft_text"]);
+  EXPECT_NE(std::string(notes["draft_text"]).find("Ja, 10-14."), std::string::npos) << notes["draft_text"];
+
   struct Case {
     const char* name;
     std::string path;

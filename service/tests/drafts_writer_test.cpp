@@ -40,7 +40,7 @@ const std::vector<Message> messages{
     {"quote",
      {"Ny hemsida", "Erik Lund", "erik@lund.se", "Hej!\n\nKan ni skicka en offert på en ny hemsida till oss?\n\nErik",
       "customer"},
-     {"Ny hemsida"}},
+     {"ny hemsida"}},
     {"thanks",
      {"Danke", "Jonas Weber", "jonas@weber.de", "Hallo Anna,\n\nvielen Dank für die schnelle Hilfe gestern.\n\nJonas",
       "customer"},

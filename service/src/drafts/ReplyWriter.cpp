@@ -60,9 +60,13 @@ Intent intentOf(const ReplyRequest& request, const std::string& ownText) {
                           "pricing", "estimate", "offert", "angebot", "kostenvoranschlag", "hva koster", "vad kostar"})) {
     return Intent::quote;
   }
-  if (request.mail.category == "meeting" ||
-      (mentionsAny(lower, {"møde", "mødes", "meeting", "meet", "call", "møte", "möte", "termin", "treffen"}) &&
-       (!assistant::findMeetingTime(ownText).empty() || question))) {
+  // A meeting when the question asks for one, or when a meeting is proposed with a time; a
+  // question that merely mentions a meeting ("we need it for a meeting") is a question.
+  const std::initializer_list<std::string_view> meetingTerms{"møde", "mødes", "meeting", "meet", "call", "opkald", "møte", "möte", "termin",
+                             "treffen", "teams"};
+  const auto asked = toLower(assistant::firstQuestion(ownText));
+  if (question ? mentionsAny(asked, meetingTerms)
+               : mentionsAny(lower, meetingTerms) && !assistant::findMeetingTime(ownText).empty()) {
     return Intent::meeting;
   }
   if (question) return Intent::question;
@@ -142,6 +146,16 @@ std::vector<std::string> noteSentences(const std::string& notes) {
     }
   }
   return sentences;
+}
+
+// A subject used inside a sentence: no closing punctuation, and a capital that only started the
+// subject ("Ny hemsida") becomes small; acronyms ("CRM-system") stay.
+std::string inSentence(std::string subject) {
+  while (!subject.empty() && (subject.back() == '?' || subject.back() == '.' || subject.back() == '!')) subject.pop_back();
+  if (subject.size() > 1 && subject[0] >= 'A' && subject[0] <= 'Z' && subject[1] >= 'a' && subject[1] <= 'z') {
+    subject[0] = static_cast<char>(subject[0] + 32);
+  }
+  return subject;
 }
 
 std::string contextSubject(const std::string& selected) {
@@ -231,11 +245,11 @@ ComposedReply composeReply(const ReplyRequest& request) {
 
   std::vector<std::string> body;
   const bool terse = style.directness >= 8 || style.sentenceLength == "short";
-  if (style.warmth > 3 && !terse && intent != Intent::thanks && intent != Intent::notes) {
+  if (style.warmth > 3 && !terse && intent != Intent::thanks && intent != Intent::notes && intent != Intent::quote) {
     body.push_back(writer.say("thanks_mail"));
   }
   if (const auto subject = contextSubject(context.selectedEmailsContext); !subject.empty()) {
-    body.push_back(writer.say("context_seen", {{"subject", subject}}));
+    body.push_back(writer.say("context_seen", {{"subject", inSentence(subject)}}));
   }
   const auto question = context.faqQuestion.empty() ? assistant::firstQuestion(own) : context.faqQuestion;
   std::vector<std::string> passage;
@@ -275,7 +289,7 @@ ComposedReply composeReply(const ReplyRequest& request) {
       break;
     }
     case Intent::quote:
-      body.push_back(writer.say("quote_thanks", {{"subject", assistant::stripSubjectPrefixes(request.mail.subject)}}));
+      body.push_back(writer.say("quote_thanks", {{"subject", inSentence(assistant::stripSubjectPrefixes(request.mail.subject))}}));
       body.push_back(writer.say("quote_send"));
       break;
     case Intent::complaint:

@@ -153,6 +153,12 @@ Reply handleGenerate(ServiceContext& context, const Writers& writers, Request& r
     seen.push_back(text);
     variations.push_back({{"style", profile["id"]}, {"reply_text", std::move(text)}});
   }
+  // The composer shows the second variation of a notes generation (the first when there is one):
+  // the chosen style's own text goes there.
+  if (reply.action == "reply_from_notes") {
+    const auto at = variations.empty() ? variations.begin() : variations.begin() + 1;
+    variations.insert(at, nlohmann::json{{"style", chosen["id"]}, {"reply_text", composed.text}});
+  }
   auto answer = flagsJson(composed.tools);
   answer["draft_text"] = composed.text;
   answer["variations"] = std::move(variations);
@@ -161,7 +167,8 @@ Reply handleGenerate(ServiceContext& context, const Writers& writers, Request& r
   return Reply::json(std::move(answer));
 }
 
-// Built-in text as tokens: each word with the white space after it.
+// Built-in text as tokens: each word with the white space after it. The router ends every
+// stream with "[DONE]".
 void streamText(EventStreamWriter& writer, const std::string& text) {
   std::size_t start = 0;
   while (start < text.size()) {
@@ -171,7 +178,6 @@ void streamText(EventStreamWriter& writer, const std::string& text) {
     if (!writer.token(std::string_view(text).substr(start, end - start))) return;
     start = end;
   }
-  writer.done();
 }
 
 Reply handleSection(ServiceContext& context, const Writers& writers, Request& request, drafts::SectionEdit edit) {
@@ -213,15 +219,12 @@ Reply handleSection(ServiceContext& context, const Writers& writers, Request& re
       return open;
     });
     using End = drafts::ChatBackend::StreamEnd;
-    if (end == End::stopped || !open) return;
-    if (end == End::finished && sent) {
-      writer.done();
-    } else if (!sent) {
+    if (end == End::stopped || !open || (end == End::finished && sent)) return;
+    if (!sent) {
       streamText(writer, builtIn());
     } else {
       // Part of the paragraph came; the composer keeps it.
       writer.error("The assistant stopped before the paragraph was finished");
-      writer.done();
     }
   });
 }
