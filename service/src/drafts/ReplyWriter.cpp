@@ -125,19 +125,17 @@ std::string proposedTimes(std::size_t language, TimePoint now) {
   return at(workdays[0], 10) + std::string(orWord[language]) + at(workdays[1], 14);
 }
 
-// Notes as sentences: each line or sentence capitalised and ended with a full stop.
+// Notes as sentences: each line (or ";"-separated piece) and each sentence in it capitalised
+// and ended with a full stop.
 std::vector<std::string> noteSentences(const std::string& notes) {
   std::vector<std::string> sentences;
-  std::string flattened = notes;
-  for (auto& c : flattened) {
-    if (c == '\n' || c == ';') c = '\n';
-  }
-  for (const auto& piece : assistant::splitSentences(flattened)) {
-    std::size_t start = 0;
-    while (start <= piece.size()) {
-      const auto end = std::min(piece.find('\n', start), piece.size());
-      auto sentence = trim(std::string_view(piece).substr(start, end - start));
-      start = end + 1;
+  std::size_t start = 0;
+  while (start <= notes.size()) {
+    const auto end = std::min(notes.find_first_of("\n;", start), notes.size());
+    const auto line = trim(std::string_view(notes).substr(start, end - start));
+    start = end + 1;
+    for (auto sentence : assistant::splitSentences(line)) {
+      sentence = trim(sentence);
       while (!sentence.empty() && (sentence.front() == '-' || sentence.front() == '*')) sentence = trim(sentence.substr(1));
       if (sentence.empty()) continue;
       if (sentence.front() >= 'a' && sentence.front() <= 'z') sentence.front() = static_cast<char>(sentence.front() - 32);
@@ -197,6 +195,19 @@ std::string fill(std::string formula, const std::string& name) {
   return formula.erase(start, at + 6 - start);
 }
 
+// The style's opening or closing in another language: the same formula there when it is one the
+// writer knows ("Med venlig hilsen" → "Kind regards"), else the usual one for the style's formality.
+std::string formulaIn(const std::string& formula, std::size_t language, std::string_view fallbackKey) {
+  auto probe = formula;
+  if (const auto at = probe.find("{name}"); at != std::string::npos) probe.replace(at, 6, "Navn");
+  const auto match = recognise(probe);
+  const auto family = fallbackKey.substr(0, fallbackKey.find('_') + 1);
+  if (!formula.empty() && match.phrase && match.phrase->key.rfind(family, 0) == 0) {
+    return render(*match.phrase, language, match.variant, {{"name", "{name}"}});
+  }
+  return std::string(phrase(fallbackKey).text[language][0]);
+}
+
 }  // namespace
 
 std::string replyLanguageFor(const std::string& asked, const std::string& messageText) {
@@ -240,7 +251,7 @@ ComposedReply composeReply(const ReplyRequest& request) {
                         : firstNameOf(context.replyToSender, addressOf(context.replyToSender));
   const auto opening = ownFormulas && !style.opening.empty()
                            ? style.opening
-                           : std::string(phrase(formal ? "greet_formal" : "greet_informal").text[writer.language][0]);
+                           : formulaIn(style.opening, writer.language, formal ? "greet_formal" : "greet_informal");
   writer.add({fill(opening, name)});
 
   std::vector<std::string> body;
@@ -347,7 +358,7 @@ ComposedReply composeReply(const ReplyRequest& request) {
   }
   const auto closing = ownFormulas && !style.closing.empty()
                            ? style.closing
-                           : std::string(phrase(formal ? "close_formal" : "close_informal").text[writer.language][0]);
+                           : formulaIn(style.closing, writer.language, formal ? "close_formal" : "close_informal");
   auto signature = trim(style.signature);
   if (signature.empty()) signature = trim(context.userName);
   paragraphs.push_back(signature.empty() ? closing : closing + "\n" + signature);

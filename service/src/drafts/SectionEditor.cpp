@@ -244,7 +244,11 @@ std::string translate(const SectionRequest& request, std::vector<Line> lines, st
     for (auto& sentence : line) {
       if (sentence.match.phrase) {
         // Weekdays in the facts ("Torsdag") follow the language; the rest stays in the sender's words.
-        for (auto& slot : sentence.match.slots) slot.second = translateWeekdays(slot.second, sentence.match.language, target);
+        for (auto& slot : sentence.match.slots) {
+          if (slot.first == "time" || slot.first == "times") {
+            slot.second = translateWeekdays(slot.second, sentence.match.language, target);
+          }
+        }
         set(sentence, sentence.match.phrase->key, target, sentence.match.variant);
       } else if (assistant::hasLanguageEvidence(sentence.text) &&
                  languageIndex(assistant::detectLanguage(sentence.text)) != target) {
