@@ -164,6 +164,11 @@ TEST_F(Drafts, ParagraphEditsStreamTokensInTheUiFraming) {
                                  {"context", {{"reply_language", "auto"}}}},
                                 user_);
   EXPECT_EQ(refined, "Thank you for your email. I will get back to you with a precise answer as soon as possible.");
+
+  // The whole draft streamed is the same reply the one-answer call gives.
+  const nlohmann::json generation{{"action", "reply"}, {"context", {{"reply_language", "auto"}}}};
+  EXPECT_EQ(streamed("/emails/" + id + "/generate-draft-stream", generation, user_),
+            expect(200, "POST", "/emails/" + id + "/generate-draft", generation, user_)["draft_text"]);
 }
 
 TEST_F(Drafts, ASentDraftLandsInSentAndItsThreadWithItsAttachment) {
@@ -306,9 +311,9 @@ TEST_F(Drafts, AStyleLearnedFromSentMailByAJobWritesLikeTheUser) {
                               {{"preferred_closing", "Kh"}, {"style_descriptors", {"uformel"}}}, user_);
   EXPECT_EQ(changed["preferred_closing"], "Kh");
   expect(422, "PATCH", "/tone-profiles/" + profileId, {{"style_descriptors", "uformel"}}, user_);
-  expect(200, "PUT", "/tone-profiles/" + profileId + "/sharing?shared_with_organization=true", nullptr, user_);
+  expect(200, "PUT", "/tone-profiles/" + profileId + "/sharing?shared_with_organization=true", nlohmann::json::object(), user_);
   EXPECT_EQ(get("/tone-profiles/" + profileId, user_)["shared_with_organization"], true);
-  expect(422, "PUT", "/tone-profiles/" + profileId + "/sharing?shared_with_organization=maybe", nullptr, user_);
+  expect(422, "PUT", "/tone-profiles/" + profileId + "/sharing?shared_with_organization=maybe", nlohmann::json::object(), user_);
 
   expect(204, "DELETE", "/tone-profiles/" + profileId, nullptr, user_);
   expect(404, "POST", "/emails/" + id + "/generate-draft", {{"action", "reply"}, {"tone", profileId}}, user_);
