@@ -335,5 +335,53 @@ TEST_F(Drafts, LearningWithoutSentMailFailsWithAReason) {
   expect(422, "POST", "/tone-profiles/generate-async", {{"profile_name", "X"}, {"provider", "yahoo"}}, user_);
 }
 
+TEST_F(Drafts, AStyleSharedWithTheOrganisationReachesItsMembersOnly) {
+  seedSentFolder(user_);
+  const auto created = expect(201, "POST", "/tone-profiles/generate", {{"profile_name", "Annas stil"}, {"num_emails", 50}}, user_);
+  const std::string profileId = created["profile_id"];
+  const auto colleague = service_.signUp("Colleague");
+  const auto outsider = service_.signUp("Outsider");
+  const auto setSharing = [&](bool enabled) {
+    service_.app().database().transaction([&](Connection& connection) {
+      connection.query("INSERT INTO organizations (id, name, settings, created_at, updated_at) VALUES ('org', 'Nordlys', ?, "
+                       "'2026-01-01', '2026-01-01') ON CONFLICT (id) DO UPDATE SET settings = excluded.settings")
+          .bind(nlohmann::json{{"sharing", {{"tone_profiles", {{"enabled", enabled}}}}}}.dump()).run();
+    });
+  };
+  setSharing(true);
+  service_.app().database().transaction([&](Connection& connection) {
+    for (const Session* member : std::initializer_list<const Session*>{&user_, &colleague}) {
+      connection.query("INSERT INTO organization_members (organization_id, tenant_id, user_id, joined_at) "
+                       "VALUES ('org', ?, ?, '2026-01-01')")
+          .bind(member->tenantId).bind(member->userId).run();
+    }
+  });
+  const auto sharedStyles = [&](const Session& session) {
+    std::vector<std::string> ids;
+    const auto list = get("/tone-profiles", session);
+    for (const auto& profile : list["personal_styles"]) {
+      if (profile["is_organization_shared"] == true) ids.push_back(profile["id"]);
+    }
+    return ids;
+  };
+  EXPECT_TRUE(sharedStyles(colleague).empty());  // not shared yet
+  expect(200, "PUT", "/tone-profiles/" + profileId + "/sharing?shared_with_organization=true", nlohmann::json::object(), user_);
+  EXPECT_EQ(sharedStyles(colleague), std::vector<std::string>{profileId});
+  EXPECT_TRUE(sharedStyles(user_).empty());  // the owner's own card is not "shared by someone else"
+  EXPECT_TRUE(sharedStyles(outsider).empty());
+  expect(404, "GET", "/tone-profiles/" + profileId, nullptr, outsider);
+
+  // Members may write in it and select it, never change or delete it.
+  expect(200, "POST", "/tone-profiles/" + profileId + "/set-active", nlohmann::json::object(), colleague);
+  EXPECT_EQ(get("/tone-profiles/" + profileId, colleague)["is_default"], true);
+  expect(404, "PATCH", "/tone-profiles/" + profileId, {{"name", "Mine nu"}}, colleague);
+  expect(404, "DELETE", "/tone-profiles/" + profileId, nullptr, colleague);
+  expect(404, "POST", "/tone-profiles/" + profileId + "/set-active", nlohmann::json::object(), outsider);
+
+  setSharing(false);
+  EXPECT_TRUE(sharedStyles(colleague).empty());
+  expect(404, "GET", "/tone-profiles/" + profileId, nullptr, colleague);
+}
+
 }  // namespace
 }  // namespace norva::testing
