@@ -69,6 +69,15 @@ Intent intentOf(const ReplyRequest& request, const std::string& ownText) {
                : mentionsAny(lower, meetingTerms) && !assistant::findMeetingTime(ownText).empty()) {
     return Intent::meeting;
   }
+  // "Kan I opdatere …?", "Could you send …?": a request put as a question.
+  if (question && mentionsAny(asked, {"kan du", "kan i ", "kan ni", "vil du", "vil i ", "kunne du", "kunne i ",
+                                      "could you", "can you", "would you", "könnten sie", "können sie",
+                                      "kannst du"}) &&
+      mentionsAny(asked, {"send", "skick", "schick", "lever", "deliver", "liefer", "opdater", "oppdater", "uppdater",
+                          "update", "aktualisier", "ret ", "rette", "fix", "ring", "call", "book", "bestil", "order",
+                          "bestell", "lave", "make", "gør", "ændre", "change", "ändr"})) {
+    return Intent::request;
+  }
   if (question) return Intent::question;
   if (mentionsAny(lower, {"tak for", "mange tak", "thank you", "thanks", "takk for", "tack för", "danke", "vielen dank"})) {
     return Intent::thanks;
@@ -256,7 +265,9 @@ ComposedReply composeReply(const ReplyRequest& request) {
 
   std::vector<std::string> body;
   const bool terse = style.directness >= 8 || style.sentenceLength == "short";
-  if (style.warmth > 3 && !terse && intent != Intent::thanks && intent != Intent::notes && intent != Intent::quote) {
+  // One thanks is enough: some replies thank in their own words.
+  if (style.warmth > 3 && !terse && intent != Intent::thanks && intent != Intent::notes && intent != Intent::quote &&
+      intent != Intent::information) {
     body.push_back(writer.say("thanks_mail"));
   }
   if (const auto subject = contextSubject(context.selectedEmailsContext); !subject.empty()) {
@@ -325,6 +336,7 @@ ComposedReply composeReply(const ReplyRequest& request) {
       body.push_back(writer.say("answer_follows"));
       break;
     case Intent::request:
+      if (!question.empty()) body.push_back(writer.say("question_seen", {{"question", question}}));
       body.push_back(writer.say("request_ack"));
       break;
     case Intent::information:
