@@ -25,6 +25,21 @@ class FakeChatEndpoint {
         response.status = 500;
         return;
       }
+      if (slow_) {
+        // A long answer, one token every 10 ms, that notices when nobody reads it any more.
+        response.set_chunked_content_provider("text/event-stream", [this](std::size_t, httplib::DataSink& sink) {
+          for (int index = 0; index < 500; ++index) {
+            const auto event = "data: " + nlohmann::json{{"choices", {{{"delta", {{"content", "ord "}}}}}}}.dump() + "\n\n";
+            if (!sink.write(event.data(), event.size())) break;
+            ++slowTokensWritten_;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          }
+          slowDone_ = true;
+          sink.done();
+          return true;
+        });
+        return;
+      }
       if (nlohmann::json::parse(request.body).value("stream", false)) {
         std::string events = "data: {\"choices\":[{\"delta\":{\"role\":\"assistant\"}}]}\n\n";
         for (const char* piece : {"Kort", " og", " klart."}) {
@@ -46,6 +61,9 @@ class FakeChatEndpoint {
   }
   int port() const { return port_; }
   void fail(bool failing) { failing_ = failing; }
+  void slow(bool slow) { slow_ = slow; }
+  bool slowDone() const { return slowDone_; }
+  int slowTokensWritten() const { return slowTokensWritten_; }
   std::vector<nlohmann::json> bodies() {
     std::lock_guard lock(mutex_);
     return bodies_;
@@ -63,6 +81,9 @@ class FakeChatEndpoint {
   std::vector<nlohmann::json> bodies_;
   std::string authorization_;
   std::atomic<bool> failing_{false};
+  std::atomic<bool> slow_{false};
+  std::atomic<bool> slowDone_{false};
+  std::atomic<int> slowTokensWritten_{0};
 };
 
 class ChatBackend : public ::testing::Test {
@@ -126,6 +147,30 @@ TEST_F(ChatBackend, TheModelsStreamPassesThroughAndTheBuiltInWriterTakesOverOnFa
   const auto draft = service_.post("/api/emails/" + id + "/generate-draft", {{"action", "reply"}}, user_.headers());
   ASSERT_TRUE(draft && draft->status == 200);
   EXPECT_EQ(std::string(json(draft)["draft_text"]).rfind("Hej Lene,", 0), 0u) << draft->body;
+}
+
+TEST_F(ChatBackend, AClientThatLeavesMidStreamStopsTheModel) {
+  const auto id = seededEmail();
+  endpoint_.slow(true);
+  httplib::Client client("127.0.0.1", service_.port());
+  httplib::Request request;
+  request.method = "POST";
+  request.path = "/api/emails/" + id + "/regenerate-section-stream";
+  request.headers = user_.headers();
+  request.set_header("Content-Type", "application/json");
+  request.body = nlohmann::json{{"old_section", "Vi ses fredag."}}.dump();
+  int tokens = 0;
+  request.content_receiver = [&](const char*, std::size_t, std::uint64_t, std::uint64_t) { return ++tokens < 3; };
+  httplib::Response response;
+  httplib::Error error = httplib::Error::Success;
+  client.send(request, response, error);
+  EXPECT_GE(tokens, 3);
+  // The service drops the model's answer once its own client is gone, long before the end.
+  for (int attempt = 0; attempt < 300 && !endpoint_.slowDone(); ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(endpoint_.slowDone());
+  EXPECT_LT(endpoint_.slowTokensWritten(), 100);
 }
 
 }  // namespace

@@ -111,6 +111,17 @@ TEST_F(Drafts, GenerateWritesTheReplyWithVariationsAndRefusesWhatItCannotUse) {
   EXPECT_EQ(std::string(faq["draft_text"]).rfind("Hi Lene,", 0), 0u) << faq["draft_text"];
   EXPECT_NE(std::string(faq["draft_text"]).find("We are open on Saturdays from 10 to 14."), std::string::npos);
 
+  // The composer shows variation min(1, count - 1) of a notes reply: it must be the chosen style's.
+  const auto notes = expect(200, "POST", "/emails/" + id + "/generate-draft",
+                            {{"action", "reply_from_notes"},
+                             {"tone", "standard-da"},
+                             {"context", {{"reply_language", "da"}, {"notes", "ja, 10-14"}, {"additional_info", "ja, 10-14"}}}},
+                            user_);
+  const auto& shown = notes["variations"][std::min<std::size_t>(1, notes["variations"].size() - 1)];
+  EXPECT_EQ(shown["style"], "standard-da");
+  EXPECT_EQ(shown["reply_text"], notes["draft_text"]);
+  EXPECT_NE(std::string(notes["draft_text"]).find("Ja, 10-14."), std::string::npos) << notes["draft_text"];
+
   struct Case {
     const char* name;
     std::string path;
@@ -153,6 +164,11 @@ TEST_F(Drafts, ParagraphEditsStreamTokensInTheUiFraming) {
                                  {"context", {{"reply_language", "auto"}}}},
                                 user_);
   EXPECT_EQ(refined, "Thank you for your email. I will get back to you with a precise answer as soon as possible.");
+
+  // The whole draft streamed is the same reply the one-answer call gives.
+  const nlohmann::json generation{{"action", "reply"}, {"context", {{"reply_language", "auto"}}}};
+  EXPECT_EQ(streamed("/emails/" + id + "/generate-draft-stream", generation, user_),
+            expect(200, "POST", "/emails/" + id + "/generate-draft", generation, user_)["draft_text"]);
 }
 
 TEST_F(Drafts, ASentDraftLandsInSentAndItsThreadWithItsAttachment) {
@@ -295,9 +311,9 @@ TEST_F(Drafts, AStyleLearnedFromSentMailByAJobWritesLikeTheUser) {
                               {{"preferred_closing", "Kh"}, {"style_descriptors", {"uformel"}}}, user_);
   EXPECT_EQ(changed["preferred_closing"], "Kh");
   expect(422, "PATCH", "/tone-profiles/" + profileId, {{"style_descriptors", "uformel"}}, user_);
-  expect(200, "PUT", "/tone-profiles/" + profileId + "/sharing?shared_with_organization=true", nullptr, user_);
+  expect(200, "PUT", "/tone-profiles/" + profileId + "/sharing?shared_with_organization=true", nlohmann::json::object(), user_);
   EXPECT_EQ(get("/tone-profiles/" + profileId, user_)["shared_with_organization"], true);
-  expect(422, "PUT", "/tone-profiles/" + profileId + "/sharing?shared_with_organization=maybe", nullptr, user_);
+  expect(422, "PUT", "/tone-profiles/" + profileId + "/sharing?shared_with_organization=maybe", nlohmann::json::object(), user_);
 
   expect(204, "DELETE", "/tone-profiles/" + profileId, nullptr, user_);
   expect(404, "POST", "/emails/" + id + "/generate-draft", {{"action", "reply"}, {"tone", profileId}}, user_);
@@ -317,6 +333,54 @@ TEST_F(Drafts, LearningWithoutSentMailFailsWithAReason) {
   EXPECT_EQ(status["error"], "Der blev ikke fundet nogen sendte e-mails at lære af");
   expect(422, "POST", "/tone-profiles/generate-async", {{"profile_name", " "}}, user_);
   expect(422, "POST", "/tone-profiles/generate-async", {{"profile_name", "X"}, {"provider", "yahoo"}}, user_);
+}
+
+TEST_F(Drafts, AStyleSharedWithTheOrganisationReachesItsMembersOnly) {
+  seedSentFolder(user_);
+  const auto created = expect(201, "POST", "/tone-profiles/generate", {{"profile_name", "Annas stil"}, {"num_emails", 50}}, user_);
+  const std::string profileId = created["profile_id"];
+  const auto colleague = service_.signUp("Colleague");
+  const auto outsider = service_.signUp("Outsider");
+  const auto setSharing = [&](bool enabled) {
+    service_.app().database().transaction([&](Connection& connection) {
+      connection.query("INSERT INTO organizations (id, name, settings, created_at, updated_at) VALUES ('org', 'Nordlys', ?, "
+                       "'2026-01-01', '2026-01-01') ON CONFLICT (id) DO UPDATE SET settings = excluded.settings")
+          .bind(nlohmann::json{{"sharing", {{"tone_profiles", {{"enabled", enabled}}}}}}.dump()).run();
+    });
+  };
+  setSharing(true);
+  service_.app().database().transaction([&](Connection& connection) {
+    for (const Session* member : std::initializer_list<const Session*>{&user_, &colleague}) {
+      connection.query("INSERT INTO organization_members (organization_id, tenant_id, user_id, joined_at) "
+                       "VALUES ('org', ?, ?, '2026-01-01')")
+          .bind(member->tenantId).bind(member->userId).run();
+    }
+  });
+  const auto sharedStyles = [&](const Session& session) {
+    std::vector<std::string> ids;
+    const auto list = get("/tone-profiles", session);
+    for (const auto& profile : list["personal_styles"]) {
+      if (profile["is_organization_shared"] == true) ids.push_back(profile["id"]);
+    }
+    return ids;
+  };
+  EXPECT_TRUE(sharedStyles(colleague).empty());  // not shared yet
+  expect(200, "PUT", "/tone-profiles/" + profileId + "/sharing?shared_with_organization=true", nlohmann::json::object(), user_);
+  EXPECT_EQ(sharedStyles(colleague), std::vector<std::string>{profileId});
+  EXPECT_TRUE(sharedStyles(user_).empty());  // the owner's own card is not "shared by someone else"
+  EXPECT_TRUE(sharedStyles(outsider).empty());
+  expect(404, "GET", "/tone-profiles/" + profileId, nullptr, outsider);
+
+  // Members may write in it and select it, never change or delete it.
+  expect(200, "POST", "/tone-profiles/" + profileId + "/set-active", nlohmann::json::object(), colleague);
+  EXPECT_EQ(get("/tone-profiles/" + profileId, colleague)["is_default"], true);
+  expect(404, "PATCH", "/tone-profiles/" + profileId, {{"name", "Mine nu"}}, colleague);
+  expect(404, "DELETE", "/tone-profiles/" + profileId, nullptr, colleague);
+  expect(404, "POST", "/tone-profiles/" + profileId + "/set-active", nlohmann::json::object(), outsider);
+
+  setSharing(false);
+  EXPECT_TRUE(sharedStyles(colleague).empty());
+  expect(404, "GET", "/tone-profiles/" + profileId, nullptr, colleague);
 }
 
 }  // namespace

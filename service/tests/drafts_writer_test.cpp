@@ -40,7 +40,11 @@ const std::vector<Message> messages{
     {"quote",
      {"Ny hemsida", "Erik Lund", "erik@lund.se", "Hej!\n\nKan ni skicka en offert på en ny hemsida till oss?\n\nErik",
       "customer"},
-     {"Ny hemsida"}},
+     {"ny hemsida"}},
+    {"request",
+     {"Avtal", "Lars Berg", "lars@berg.se", "Hej Anna,\n\nKan du skicka avtalet till mig innan fredag? Tack!\n\nLars",
+      "customer"},
+     {"Kan du skicka avtalet till mig innan fredag?"}},
     {"thanks",
      {"Danke", "Jonas Weber", "jonas@weber.de", "Hallo Anna,\n\nvielen Dank für die schnelle Hilfe gestern.\n\nJonas",
       "customer"},
@@ -127,6 +131,14 @@ TEST(ReplyWriter, RepliesAnswerTheMessageInTheAskedLanguageAndStyle) {
       }
     }
   }
+}
+
+TEST(ReplyWriter, ARequestIsPromisedAndAQuestionIsAnsweredLater) {
+  const auto request = composeReply(requestFor(messages[5].mail, standardOf("sv"), "auto")).text;
+  EXPECT_NE(request.find("Jag ordnar det"), std::string::npos) << request;
+  const auto question = composeReply(requestFor(messages[0].mail, standardOf("da"), "auto")).text;
+  EXPECT_NE(question.find("Jeg vender tilbage med et præcist svar"), std::string::npos) << question;
+  EXPECT_EQ(question.find("Jeg sørger for det"), std::string::npos) << question;
 }
 
 TEST(ReplyWriter, StyleTraitsShapeTheWording) {

@@ -60,10 +60,23 @@ Intent intentOf(const ReplyRequest& request, const std::string& ownText) {
                           "pricing", "estimate", "offert", "angebot", "kostenvoranschlag", "hva koster", "vad kostar"})) {
     return Intent::quote;
   }
-  if (request.mail.category == "meeting" ||
-      (mentionsAny(lower, {"møde", "mødes", "meeting", "meet", "call", "møte", "möte", "termin", "treffen"}) &&
-       (!assistant::findMeetingTime(ownText).empty() || question))) {
+  // A meeting when the question asks for one, or when a meeting is proposed with a time; a
+  // question that merely mentions a meeting ("we need it for a meeting") is a question.
+  const std::initializer_list<std::string_view> meetingTerms{"møde", "mødes", "meeting", "meet", "call", "opkald", "møte", "möte", "termin",
+                             "treffen", "teams"};
+  const auto asked = toLower(assistant::firstQuestion(ownText));
+  if (question ? mentionsAny(asked, meetingTerms)
+               : mentionsAny(lower, meetingTerms) && !assistant::findMeetingTime(ownText).empty()) {
     return Intent::meeting;
+  }
+  // "Kan I opdatere …?", "Could you send …?": a request put as a question.
+  if (question && mentionsAny(asked, {"kan du", "kan i ", "kan ni", "vil du", "vil i ", "kunne du", "kunne i ",
+                                      "could you", "can you", "would you", "könnten sie", "können sie",
+                                      "kannst du"}) &&
+      mentionsAny(asked, {"send", "skick", "schick", "lever", "deliver", "liefer", "opdater", "oppdater", "uppdater",
+                          "update", "aktualisier", "ret ", "rette", "fix", "ring", "call", "book", "bestil", "order",
+                          "bestell", "lave", "make", "gør", "ændre", "change", "ändr"})) {
+    return Intent::request;
   }
   if (question) return Intent::question;
   if (mentionsAny(lower, {"tak for", "mange tak", "thank you", "thanks", "takk for", "tack för", "danke", "vielen dank"})) {
@@ -121,19 +134,17 @@ std::string proposedTimes(std::size_t language, TimePoint now) {
   return at(workdays[0], 10) + std::string(orWord[language]) + at(workdays[1], 14);
 }
 
-// Notes as sentences: each line or sentence capitalised and ended with a full stop.
+// Notes as sentences: each line (or ";"-separated piece) and each sentence in it capitalised
+// and ended with a full stop.
 std::vector<std::string> noteSentences(const std::string& notes) {
   std::vector<std::string> sentences;
-  std::string flattened = notes;
-  for (auto& c : flattened) {
-    if (c == '\n' || c == ';') c = '\n';
-  }
-  for (const auto& piece : assistant::splitSentences(flattened)) {
-    std::size_t start = 0;
-    while (start <= piece.size()) {
-      const auto end = std::min(piece.find('\n', start), piece.size());
-      auto sentence = trim(std::string_view(piece).substr(start, end - start));
-      start = end + 1;
+  std::size_t start = 0;
+  while (start <= notes.size()) {
+    const auto end = std::min(notes.find_first_of("\n;", start), notes.size());
+    const auto line = trim(std::string_view(notes).substr(start, end - start));
+    start = end + 1;
+    for (auto sentence : assistant::splitSentences(line)) {
+      sentence = trim(sentence);
       while (!sentence.empty() && (sentence.front() == '-' || sentence.front() == '*')) sentence = trim(sentence.substr(1));
       if (sentence.empty()) continue;
       if (sentence.front() >= 'a' && sentence.front() <= 'z') sentence.front() = static_cast<char>(sentence.front() - 32);
@@ -142,6 +153,16 @@ std::vector<std::string> noteSentences(const std::string& notes) {
     }
   }
   return sentences;
+}
+
+// A subject used inside a sentence: no closing punctuation, and a capital that only started the
+// subject ("Ny hemsida") becomes small; acronyms ("CRM-system") stay.
+std::string inSentence(std::string subject) {
+  while (!subject.empty() && (subject.back() == '?' || subject.back() == '.' || subject.back() == '!')) subject.pop_back();
+  if (subject.size() > 1 && subject[0] >= 'A' && subject[0] <= 'Z' && subject[1] >= 'a' && subject[1] <= 'z') {
+    subject[0] = static_cast<char>(subject[0] + 32);
+  }
+  return subject;
 }
 
 std::string contextSubject(const std::string& selected) {
@@ -181,6 +202,19 @@ std::string fill(std::string formula, const std::string& name) {
   // No name known: "Hej {name}," becomes "Hej,".
   const auto start = at > 0 && formula[at - 1] == ' ' ? at - 1 : at;
   return formula.erase(start, at + 6 - start);
+}
+
+// The style's opening or closing in another language: the same formula there when it is one the
+// writer knows ("Med venlig hilsen" → "Kind regards"), else the usual one for the style's formality.
+std::string formulaIn(const std::string& formula, std::size_t language, std::string_view fallbackKey) {
+  auto probe = formula;
+  if (const auto at = probe.find("{name}"); at != std::string::npos) probe.replace(at, 6, "Navn");
+  const auto match = recognise(probe);
+  const auto family = fallbackKey.substr(0, fallbackKey.find('_') + 1);
+  if (!formula.empty() && match.phrase && match.phrase->key.rfind(family, 0) == 0) {
+    return render(*match.phrase, language, match.variant, {{"name", "{name}"}});
+  }
+  return std::string(phrase(fallbackKey).text[language][0]);
 }
 
 }  // namespace
@@ -226,16 +260,18 @@ ComposedReply composeReply(const ReplyRequest& request) {
                         : firstNameOf(context.replyToSender, addressOf(context.replyToSender));
   const auto opening = ownFormulas && !style.opening.empty()
                            ? style.opening
-                           : std::string(phrase(formal ? "greet_formal" : "greet_informal").text[writer.language][0]);
+                           : formulaIn(style.opening, writer.language, formal ? "greet_formal" : "greet_informal");
   writer.add({fill(opening, name)});
 
   std::vector<std::string> body;
   const bool terse = style.directness >= 8 || style.sentenceLength == "short";
-  if (style.warmth > 3 && !terse && intent != Intent::thanks && intent != Intent::notes) {
+  // One thanks is enough: some replies thank in their own words.
+  if (style.warmth > 3 && !terse && intent != Intent::thanks && intent != Intent::notes && intent != Intent::quote &&
+      intent != Intent::information) {
     body.push_back(writer.say("thanks_mail"));
   }
   if (const auto subject = contextSubject(context.selectedEmailsContext); !subject.empty()) {
-    body.push_back(writer.say("context_seen", {{"subject", subject}}));
+    body.push_back(writer.say("context_seen", {{"subject", inSentence(subject)}}));
   }
   const auto question = context.faqQuestion.empty() ? assistant::firstQuestion(own) : context.faqQuestion;
   std::vector<std::string> passage;
@@ -275,7 +311,7 @@ ComposedReply composeReply(const ReplyRequest& request) {
       break;
     }
     case Intent::quote:
-      body.push_back(writer.say("quote_thanks", {{"subject", assistant::stripSubjectPrefixes(request.mail.subject)}}));
+      body.push_back(writer.say("quote_thanks", {{"subject", inSentence(assistant::stripSubjectPrefixes(request.mail.subject))}}));
       body.push_back(writer.say("quote_send"));
       break;
     case Intent::complaint:
@@ -300,6 +336,7 @@ ComposedReply composeReply(const ReplyRequest& request) {
       body.push_back(writer.say("answer_follows"));
       break;
     case Intent::request:
+      if (!question.empty()) body.push_back(writer.say("question_seen", {{"question", question}}));
       body.push_back(writer.say("request_ack"));
       break;
     case Intent::information:
@@ -333,7 +370,7 @@ ComposedReply composeReply(const ReplyRequest& request) {
   }
   const auto closing = ownFormulas && !style.closing.empty()
                            ? style.closing
-                           : std::string(phrase(formal ? "close_formal" : "close_informal").text[writer.language][0]);
+                           : formulaIn(style.closing, writer.language, formal ? "close_formal" : "close_informal");
   auto signature = trim(style.signature);
   if (signature.empty()) signature = trim(context.userName);
   paragraphs.push_back(signature.empty() ? closing : closing + "\n" + signature);

@@ -27,7 +27,8 @@ using Line = std::vector<Sentence>;
 bool startsSentence(std::string_view text, std::size_t at) {
   if (at >= text.size()) return false;
   const auto c = static_cast<unsigned char>(text[at]);
-  return (c >= 'A' && c <= 'Z') || c >= 0xC3 || c == '[' || (c >= '0' && c <= '9' && false);
+  // Capitals, and any non-ASCII letter or quote (Æ, Ø, „) since their case is not known here.
+  return (c >= 'A' && c <= 'Z') || c >= 0xC3 || c == '[';
 }
 
 // Sentences of one line: split after ".", "!" or "?" (and any closing quote) before a capital.
@@ -222,11 +223,32 @@ std::optional<std::size_t> targetLanguage(const std::string& lower) {
   return std::nullopt;
 }
 
+std::string translateWeekdays(std::string text, std::size_t from, std::size_t to) {
+  for (int day = 0; day < 7; ++day) {
+    auto word = std::string(weekdayName(from, day));
+    // English and German write weekdays with a capital; a sentence start is capitalised on render.
+    const std::string replacement(weekdayName(to, day));
+    for (const bool capital : {false, true}) {
+      if (capital && word.front() >= 'a' && word.front() <= 'z') word.front() = static_cast<char>(word.front() - 32);
+      for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + replacement.size())) {
+        text.replace(at, word.size(), replacement);
+      }
+    }
+  }
+  return text;
+}
+
 std::string translate(const SectionRequest& request, std::vector<Line> lines, std::size_t target) {
   bool untranslated = false;
   for (auto& line : lines) {
     for (auto& sentence : line) {
       if (sentence.match.phrase) {
+        // Weekdays in the facts ("Torsdag") follow the language; the rest stays in the sender's words.
+        for (auto& slot : sentence.match.slots) {
+          if (slot.first == "time" || slot.first == "times") {
+            slot.second = translateWeekdays(slot.second, sentence.match.language, target);
+          }
+        }
         set(sentence, sentence.match.phrase->key, target, sentence.match.variant);
       } else if (assistant::hasLanguageEvidence(sentence.text) &&
                  languageIndex(assistant::detectLanguage(sentence.text)) != target) {
@@ -359,7 +381,10 @@ std::string refineSection(const SectionRequest& request) {
         }
         sentence.text = removeEmoji(sentence.text);
         if (!sentence.text.empty() && sentence.text.back() == '!') sentence.text.back() = '.';
-        swapWords(sentence.text, {{"Dear", "Hi"}, {"Kære", "Hej"}, {"Thank you", "Thanks"}});
+        for (const auto& [casual, formal] : {std::pair<std::string_view, std::string_view>{"Hi ", "Dear "},
+                                             {"Hey ", "Dear "}, {"Hej ", "Kære "}, {"Thanks", "Thank you"}}) {
+          if (sentence.text.rfind(casual, 0) == 0) sentence.text.replace(0, casual.size(), formal);
+        }
       }
     }
     auto after = join(lines);

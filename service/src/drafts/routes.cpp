@@ -101,9 +101,17 @@ struct Writers {
   drafts::ChatBackend backend;
 };
 
-Reply handleGenerate(ServiceContext& context, const Writers& writers, Request& request) {
-  const auto& body = request.body();
+// A generation request read and checked, with the style it is written in and the user's others.
+struct Generation {
   drafts::ReplyRequest reply;
+  nlohmann::json chosen;
+  std::vector<nlohmann::json> otherStyles;
+};
+
+Generation readGeneration(ServiceContext& context, Request& request) {
+  const auto& body = request.body();
+  Generation generation;
+  auto& reply = generation.reply;
   reply.action = trimmed(boundedString(body, "action", 100));
   if (reply.action.empty()) reply.action = "reply";
   reply.context = contextOf(body);
@@ -112,9 +120,6 @@ Reply handleGenerate(ServiceContext& context, const Writers& writers, Request& r
   reply.now = context.clock();
   const auto& identity = request.identity();
   const auto uiLanguage = request.language();
-
-  std::vector<nlohmann::json> otherStyles;
-  nlohmann::json chosen;
   context.database.read([&](Connection& connection) {
     auto mail = incomingMail(connection, identity, request.parameter("id"));
     if (!mail) throw notFound(emailNotFound);
@@ -124,19 +129,26 @@ Reply handleGenerate(ServiceContext& context, const Writers& writers, Request& r
     if (!tone.empty() && tone != "default") {
       auto found = styles::StyleStore::find(connection, identity, tone, uiLanguage);
       if (!found) throw notFound("Writing style not found");
-      chosen = std::move(*found);
+      generation.chosen = std::move(*found);
     }
     for (const auto* group : {"personal_styles", "global_styles"}) {
-      for (const auto& profile : all[group]) otherStyles.push_back(profile);
+      for (const auto& profile : all[group]) generation.otherStyles.push_back(profile);
     }
   });
   // No style chosen: the standard one of the language the reply is written in.
   const auto language = drafts::replyLanguageFor(reply.context.replyLanguage,
                                                  reply.context.replyToMessage.empty() ? reply.mail.body
                                                                                       : reply.context.replyToMessage);
-  if (chosen.is_null()) chosen = styles::standardProfile(language);
-  reply.style = styles::styleFromProfile(chosen);
+  if (generation.chosen.is_null()) generation.chosen = styles::standardProfile(language);
+  reply.style = styles::styleFromProfile(generation.chosen);
+  return generation;
+}
 
+Reply handleGenerate(ServiceContext& context, const Writers& writers, Request& request) {
+  auto generation = readGeneration(context, request);
+  const auto& reply = generation.reply;
+  const auto& chosen = generation.chosen;
+  const auto& otherStyles = generation.otherStyles;
   auto composed = drafts::composeReply(reply);
   if (writers.backend.enabled()) {
     if (auto text = writers.backend.complete(drafts::draftPrompt(reply, composed.language))) composed.text = *text;
@@ -153,6 +165,12 @@ Reply handleGenerate(ServiceContext& context, const Writers& writers, Request& r
     seen.push_back(text);
     variations.push_back({{"style", profile["id"]}, {"reply_text", std::move(text)}});
   }
+  // The composer shows the second variation of a notes generation (the first when there is one):
+  // the chosen style's own text goes there.
+  if (reply.action == "reply_from_notes") {
+    const auto at = variations.empty() ? variations.begin() : variations.begin() + 1;
+    variations.insert(at, nlohmann::json{{"style", chosen["id"]}, {"reply_text", composed.text}});
+  }
   auto answer = flagsJson(composed.tools);
   answer["draft_text"] = composed.text;
   answer["variations"] = std::move(variations);
@@ -161,7 +179,8 @@ Reply handleGenerate(ServiceContext& context, const Writers& writers, Request& r
   return Reply::json(std::move(answer));
 }
 
-// Built-in text as tokens: each word with the white space after it.
+// Built-in text as tokens: each word with the white space after it. The router ends every
+// stream with "[DONE]".
 void streamText(EventStreamWriter& writer, const std::string& text) {
   std::size_t start = 0;
   while (start < text.size()) {
@@ -171,7 +190,38 @@ void streamText(EventStreamWriter& writer, const std::string& text) {
     if (!writer.token(std::string_view(text).substr(start, end - start))) return;
     start = end;
   }
-  writer.done();
+}
+
+// The chat backend's tokens as they come; the built-in text when it fails before the first one.
+template <typename BuiltIn>
+void streamFromBackend(const drafts::ChatBackend& backend, const std::vector<drafts::ChatMessage>& prompt,
+                       EventStreamWriter& writer, const BuiltIn& builtIn) {
+  bool sent = false, open = true;
+  const auto end = backend.stream(prompt, [&](const std::string& token) {
+    sent = true;
+    open = writer.token(token);
+    return open;
+  });
+  using End = drafts::ChatBackend::StreamEnd;
+  if (end == End::stopped || !open || (end == End::finished && sent)) return;
+  if (!sent) {
+    streamText(writer, builtIn());
+  } else {
+    // Part of the text came; the composer keeps it.
+    writer.error("The assistant stopped before the text was finished");
+  }
+}
+
+Reply handleGenerateStream(ServiceContext& context, const Writers& writers, Request& request) {
+  const auto generation = readGeneration(context, request);
+  const auto composed = drafts::composeReply(generation.reply);
+  if (!writers.backend.enabled()) {
+    return Reply::eventStream([text = composed.text](EventStreamWriter& writer) { streamText(writer, text); });
+  }
+  auto prompt = drafts::draftPrompt(generation.reply, composed.language);
+  return Reply::eventStream([&writers, prompt = std::move(prompt), text = composed.text](EventStreamWriter& writer) {
+    streamFromBackend(writers.backend, prompt, writer, [&] { return text; });
+  });
 }
 
 Reply handleSection(ServiceContext& context, const Writers& writers, Request& request, drafts::SectionEdit edit) {
@@ -206,23 +256,7 @@ Reply handleSection(ServiceContext& context, const Writers& writers, Request& re
   const auto language = drafts::replyLanguageFor(section.replyLanguage, section.oldSection);
   auto prompt = drafts::sectionPrompt(edit, section, style, language);
   return Reply::eventStream([&writers, prompt = std::move(prompt), builtIn](EventStreamWriter& writer) {
-    bool sent = false, open = true;
-    const auto end = writers.backend.stream(prompt, [&](const std::string& token) {
-      sent = true;
-      open = writer.token(token);
-      return open;
-    });
-    using End = drafts::ChatBackend::StreamEnd;
-    if (end == End::stopped || !open) return;
-    if (end == End::finished && sent) {
-      writer.done();
-    } else if (!sent) {
-      streamText(writer, builtIn());
-    } else {
-      // Part of the paragraph came; the composer keeps it.
-      writer.error("The assistant stopped before the paragraph was finished");
-      writer.done();
-    }
+    streamFromBackend(writers.backend, prompt, writer, builtIn);
   });
 }
 
@@ -312,6 +346,8 @@ void registerDraftRoutes(Router& router, ServiceContext& context) {
   auto writers = std::make_shared<Writers>(Writers{drafts::ChatBackend(settings.llmBaseUrl, settings.llmModel, settings.llmApiKey)});
   router.post("/emails/{id}/generate-draft",
               [&context, writers](Request& request) { return handleGenerate(context, *writers, request); });
+  router.post("/emails/{id}/generate-draft-stream",
+              [&context, writers](Request& request) { return handleGenerateStream(context, *writers, request); });
   router.post("/emails/{id}/regenerate-section-stream", [&context, writers](Request& request) {
     return handleSection(context, *writers, request, drafts::SectionEdit::regenerate);
   });

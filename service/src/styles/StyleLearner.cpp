@@ -40,6 +40,8 @@ bool mentionsAny(std::string_view lower, std::initializer_list<std::string_view>
 bool isClosingLine(const std::string& line) {
   const auto lower = toLower(line);
   const auto words = std::count(line.begin(), line.end(), ' ') + 1;
+  // A sign-off is a short formula, not a sentence ("Tak for i dag." is a sentence).
+  if (line.back() == '?' || line.back() == '.' || line.find(". ") != std::string::npos) return false;
   return words <= 5 && mentionsAny(lower, {"hilsen", "hilsner", "regards", "best", "cheers", "hälsningar", "hälsning",
                                            "grüße", "grüßen", "gruß", "mvh", "vh", "venlig", "thanks", "tak", "kh",
                                            "sincerely", "yours", "mfg", "lg"});
@@ -146,26 +148,33 @@ LearnedStyle learnStyle(const std::vector<SentSample>& samples) {
   const auto language = total ? mostCommon(languages).first : std::string("da");
   const auto [opening, openingCount] = mostCommon(openings);
 
-  // The longest tail most mails end with is the sign-off; a closing formula at its top is the
-  // closing, the rest the signature.
-  std::string block;
-  for (const auto& [tail, count] : suffixes) {
-    if (count * 2 >= total && count >= std::min(2, total) && tail.size() > block.size()) block = tail;
-  }
-  auto blockLines = nonEmptyLines(block);
-  std::string closing;
-  if (!blockLines.empty() && isClosingLine(blockLines.front())) {
-    closing = blockLines.front();
-    blockLines.erase(blockLines.begin());
-  } else {
-    std::map<std::string, int> before;
-    for (const auto& mail : mails) {
-      const auto at = mail.lines.size() - nonEmptyLines(block).size();
-      if (at >= 2 && isClosingLine(mail.lines[at - 1])) ++before[mail.lines[at - 1]];
+  // The sign-off: the last closing formula near the end and the lines under it (the signature),
+  // each the one most mails use.
+  std::map<std::string, int> closings, signatures;
+  for (const auto& mail : mails) {
+    const auto from = mail.lines.size() > 8 ? mail.lines.size() - 8 : 1;
+    for (auto index = mail.lines.size(); index-- > from;) {
+      if (!isClosingLine(mail.lines[index])) continue;
+      ++closings[mail.lines[index]];
+      if (mail.lines.size() - index - 1 <= 6) ++signatures[join(mail.lines, index + 1, mail.lines.size())];
+      break;
     }
-    if (const auto [line, count] = mostCommon(before); enough(count)) closing = line;
   }
-  const auto signature = join(blockLines, 0, blockLines.size());
+  std::string closing;
+  if (const auto [line, count] = mostCommon(closings); enough(count)) closing = line;
+  std::string signature;
+  if (const auto [block, count] = mostCommon(signatures); enough(count)) signature = block;
+  if (closing.empty()) {
+    // No formula: the longest short tail most mails end with is the signature.
+    for (const auto& [tail, count] : suffixes) {
+      const auto lines = nonEmptyLines(tail);
+      const bool shortLines = std::all_of(lines.begin(), lines.end(), [](const std::string& line) { return line.size() <= 60; });
+      if (count * 2 >= total && count >= std::min(2, total) && lines.size() <= 4 && shortLines &&
+          tail.size() > signature.size()) {
+        signature = tail;
+      }
+    }
+  }
 
   int sentences = 0, words = 0, paragraphs = 0, exclamations = 0, emoji = 0, warm = 0, hedges = 0;
   int contracted = 0, expanded = 0;

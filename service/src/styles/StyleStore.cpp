@@ -23,14 +23,14 @@ std::string selectedId(Connection& connection, const Identity& identity, const s
   return chosenId(connection, identity).value_or("standard-" + standardProfile(uiLanguage)["language"].get<std::string>());
 }
 
-nlohmann::json ownProfile(const Query& row, const std::string& selected) {
+nlohmann::json ownProfile(const Query& row, const std::string& selected, bool fromColleague = false) {
   auto profile = nlohmann::json::parse(row.text(2), nullptr, false);
   if (!profile.is_object()) profile = nlohmann::json::object();
   profile["id"] = row.text(0);
   profile["name"] = row.text(1);
   profile["shared_with_organization"] = row.boolean(3);
   // Set for a style another member shares with the organisation; the owner's own are never.
-  profile["is_organization_shared"] = false;
+  profile["is_organization_shared"] = fromColleague;
   profile["is_global"] = false;
   profile["created_at"] = row.text(4);
   profile["is_default"] = row.text(0) == selected;
@@ -38,6 +38,20 @@ nlohmann::json ownProfile(const Query& row, const std::string& selected) {
 }
 
 constexpr const char* ownColumns = "SELECT id, name, profile, shared_with_organization, created_at FROM tone_profiles ";
+
+// Styles other members of the caller's organisation share, while the organisation has style
+// sharing switched on.
+constexpr const char* colleagueStyles =
+    "SELECT p.id, p.name, p.profile, p.shared_with_organization, p.created_at FROM tone_profiles p "
+    "JOIN organization_members theirs ON theirs.tenant_id = p.tenant_id AND theirs.user_id = p.user_id "
+    "JOIN organization_members mine ON mine.organization_id = theirs.organization_id "
+    "JOIN organizations o ON o.id = mine.organization_id "
+    "WHERE mine.tenant_id = ? AND mine.user_id = ? AND p.user_id != ? AND p.shared_with_organization = 1 "
+    "AND json_extract(o.settings, '$.sharing.tone_profiles.enabled') = 1 ";
+
+Query& bindCaller(Query& query, const Identity& identity) {
+  return query.bind(identity.tenantId).bind(identity.userId).bind(identity.userId);
+}
 
 // Fields the editor may change and the JSON type each must have.
 struct EditableField {
@@ -76,6 +90,9 @@ nlohmann::json StyleStore::list(Connection& connection, const Identity& identity
   auto rows = connection.query(std::string(ownColumns) + "WHERE user_id = ? AND tenant_id = ? ORDER BY created_at, rowid");
   rows.bind(identity.userId).bind(identity.tenantId);
   while (rows.step()) personal.push_back(ownProfile(rows, selected));
+  auto shared = connection.query(std::string(colleagueStyles) + "ORDER BY p.created_at, p.rowid");
+  bindCaller(shared, identity);
+  while (shared.step()) personal.push_back(ownProfile(shared, selected, true));
   return {{"global_styles", std::move(global)}, {"personal_styles", std::move(personal)}};
 }
 
@@ -90,8 +107,10 @@ std::optional<nlohmann::json> StyleStore::find(Connection& connection, const Ide
     }
   }
   auto row = connection.query(std::string(ownColumns) + "WHERE id = ? AND user_id = ? AND tenant_id = ?");
-  if (!row.bind(id).bind(identity.userId).bind(identity.tenantId).step()) return std::nullopt;
-  return ownProfile(row, selected);
+  if (row.bind(id).bind(identity.userId).bind(identity.tenantId).step()) return ownProfile(row, selected);
+  auto shared = connection.query(std::string(colleagueStyles) + "AND p.id = ?");
+  if (bindCaller(shared, identity).bind(id).step()) return ownProfile(shared, selected, true);
+  return std::nullopt;
 }
 
 nlohmann::json StyleStore::selected(Connection& connection, const Identity& identity, const std::string& uiLanguage) {
@@ -165,7 +184,11 @@ bool StyleStore::remove(Connection& connection, const Identity& identity, const 
 bool StyleStore::select(Connection& connection, const Identity& identity, const std::string& id) {
   if (!isStandardId(id)) {
     auto own = connection.query("SELECT 1 FROM tone_profiles WHERE id = ? AND user_id = ? AND tenant_id = ?");
-    if (!own.bind(id).bind(identity.userId).bind(identity.tenantId).step()) return false;
+    auto shared = connection.query(std::string(colleagueStyles) + "AND p.id = ?");
+    if (!own.bind(id).bind(identity.userId).bind(identity.tenantId).step() &&
+        !bindCaller(shared, identity).bind(id).step()) {
+      return false;
+    }
   }
   connection
       .query("INSERT INTO tone_profile_choices (user_id, tenant_id, profile_id) VALUES (?, ?, ?) "
