@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <mutex>
@@ -15,6 +16,7 @@
 #include "app/ImportMailCommand.h"
 #include "app/ServiceApp.h"
 #include "deals/DemoPipeline.h"
+#include "styles/StyleTraining.h"
 
 namespace {
 
@@ -68,6 +70,7 @@ int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
 
   try {
+    if (const char* key = std::getenv("NORVA_LLM_API_KEY")) commandLine.settings.llmApiKey = key;
     norva::ServiceApp app(commandLine.settings, norva::systemClock(), writeLine);
     const auto& settings = app.settings();
     if (settings.demo) {
@@ -76,6 +79,7 @@ int main(int argc, char** argv) {
       writeLine("Demo mailbox: " + std::to_string(mailbox.emails) + " messages" +
                 (mailbox.connectedNow ? ", connected and synced" : ""));
       norva::deals::ensureDemoPipeline(app.context(), account.tenantId, account.userId);
+      norva::styles::ensureDemoStyle(app.context(), account.tenantId, account.userId);
       const bool defaultPassword = settings.demoPassword == norva::ServiceSettings{}.demoPassword;
       writeLine("Demo sign-in: " + settings.demoEmail + " / " +
                 (defaultPassword ? settings.demoPassword : "(the --demo-password given)"));

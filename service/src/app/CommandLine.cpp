@@ -55,6 +55,8 @@ std::string usageText() {
   --login-delay SECONDS       first wait after those; doubles per failure, max 900 (default 2)
   --consent-state-ttl SECONDS how long a sign-on or mailbox consent page stays usable (default 600)
   --sync-step-delay MS        pause after each step of a mailbox sync (default 0)
+  --llm-base-url URL          chat-completions endpoint for drafts (key from NORVA_LLM_API_KEY); default off
+  --llm-model NAME            model asked at that endpoint
   --threads N                 worker threads (default 64)
   --max-upload-bytes N        largest accepted upload (default 26214400, 25 MiB)
   --max-mail-import-bytes N   largest mail file imported through the program (default 2147483648, 2 GiB)
@@ -99,6 +101,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       settings.consentStateSeconds = parseNumber(option, value(), 30, 24 * 3600);
     } else if (option == "--sync-step-delay") {
       settings.syncStepDelayMilliseconds = parseNumber(option, value(), 0, 10000);
+    } else if (option == "--llm-base-url") {
+      settings.llmBaseUrl = value();
+      if (settings.llmBaseUrl.rfind("http://", 0) != 0 && settings.llmBaseUrl.rfind("https://", 0) != 0) {
+        throw std::invalid_argument("--llm-base-url must start with http:// or https://");
+      }
+    } else if (option == "--llm-model") {
+      settings.llmModel = value();
     } else if (option == "--threads") {
       settings.threads = static_cast<std::size_t>(parseNumber(option, value(), 1, 1024));
     } else if (option == "--max-upload-bytes") {

@@ -8,6 +8,7 @@
 #include "core/Crypto.h"
 #include "db/Migrations.h"
 #include "deals/routes.h"
+#include "drafts/routes.h"
 #include "integrations/routes.h"
 #include "knowledge/routes.h"
 #include "mail/ImportRoutes.h"
@@ -17,6 +18,7 @@
 #include "oauth/routes.h"
 #include "organization/routes.h"
 #include "profile/routes.h"
+#include "styles/routes.h"
 #include "sync_history/routes.h"
 
 namespace norva {
@@ -34,6 +36,8 @@ void registerAllRoutes(Router& router, ServiceContext& context) {
   registerSyncHistoryRoutes(router, context);
   registerKnowledgeRoutes(router, context);
   registerDealRoutes(router, context);
+  registerStyleRoutes(router, context);
+  registerDraftRoutes(router, context);
 }
 
 namespace {

@@ -34,6 +34,13 @@ struct ServiceSettings {
   // imported in a moment, a real one takes minutes; tests and demos use it to see the sync run.
   std::int64_t syncStepDelayMilliseconds = 0;
 
+  // An OpenAI-compatible chat-completions endpoint for drafts ("https://host/v1"); empty: the
+  // built-in writer only. The key comes from the environment (NORVA_LLM_API_KEY), never a flag,
+  // so that it shows in no process list and no log.
+  std::string llmBaseUrl;
+  std::string llmModel;
+  std::string llmApiKey;
+
   std::size_t threads = 64;
   std::size_t maxUploadBytes = 25 * 1024 * 1024;
   // Mail files (mbox, .eml) brought into the program: large, so streamed to disk.

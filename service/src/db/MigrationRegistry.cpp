@@ -1,6 +1,7 @@
 #include "auth/migrations.h"
 #include "customers/migrations.h"
 #include "deals/migrations.h"
+#include "drafts/migrations.h"
 #include "db/Migrations.h"
 #include "integrations/migrations.h"
 #include "knowledge/migrations.h"
@@ -9,6 +10,7 @@
 #include "oauth/migrations.h"
 #include "organization/migrations.h"
 #include "profile/migrations.h"
+#include "styles/migrations.h"
 #include "sync_history/migrations.h"
 
 namespace norva {
@@ -18,7 +20,8 @@ std::vector<Migration> allMigrations() {
   std::vector<Migration> all;
   for (auto domain : {authMigrations, profileMigrations, notificationMigrations, mailMigrations,
                       syncHistoryMigrations, organizationMigrations, oauthMigrations,
-                      integrationMigrations, knowledgeMigrations, customerMigrations, dealMigrations}) {
+                      integrationMigrations, knowledgeMigrations, customerMigrations, dealMigrations,
+                      styleMigrations, draftMigrations}) {
     auto steps = domain();
     all.insert(all.end(), steps.begin(), steps.end());
   }

@@ -64,6 +64,7 @@ std::string sendMail(Database& database, TimePoint now, const Identity& identity
   if (!mail.cc.empty()) message.cc = {{"", mail.cc}};
   message.sent_at = message.received_at = now;
   message.body_text = mail.body;
+  message.attachments = mail.attachments;
   message.snippet = firstLetters(assistant::collapseWhitespace(mail.body), 200);
   message.folder = "sent";
   message.is_read = true;

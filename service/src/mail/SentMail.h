@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/Clock.h"
+#include "demo/mailbox_generator.h"
 #include "http/Identity.h"
 
 namespace norva {
@@ -18,6 +20,7 @@ struct OutgoingMail {
   std::string cc;  // one address or empty
   std::string subject;
   std::string body;  // plain text
+  std::vector<demo::DemoAttachment> attachments;
 };
 
 // The id of the stored message. A reply ("Re: …" to a sender the user has mail from) joins the

@@ -4,6 +4,7 @@ import {
   createDraft,
   downloadAttachment,
   emailListPath,
+  generateDraftStream,
   getEmails,
   getEmailThread,
   getReplyLanguage,
@@ -110,6 +111,15 @@ describe("request bodies", () => {
   it("sendEmail leaves out an empty cc", async () => {
     await sendEmail({ to: "a@x.dk", cc: "", subject: "S", body: "B" });
     expect(JSON.parse(sent[0].body as string)).toEqual({ to: "a@x.dk", subject: "S", body: "B" });
+  });
+
+  it("generateDraftStream posts the draft request and hands over every streamed token", async () => {
+    answer = () => new Response('data: {"token":"Hej "}\n\ndata: {"token":"Ann"}\ndata: [DONE]\n', { headers: { "Content-Type": "text/event-stream" } });
+    const tokens: string[] = [];
+    await generateDraftStream("e 1", "reply", undefined, { reply_language: "da" }, (token) => tokens.push(token));
+    expect(sent[0].url.pathname).toBe("/api/emails/e%201/generate-draft-stream");
+    expect(JSON.parse(sent[0].body as string)).toEqual({ action: "reply", context: { reply_language: "da" } });
+    expect(tokens).toEqual(["Hej ", "Ann"]);
   });
 
   it("the match operations leave out an unknown e-mail id", async () => {

@@ -172,12 +172,27 @@ export async function generateEmailDraft(
   context?: object,
   signal?: AbortSignal,
 ): Promise<DraftGeneration> {
+  const body = json(draftRequestBody(action, tone, context));
+  return readDraftGeneration(await fetchWithAuth(`/emails/${segment(id)}/generate-draft`, { method: "POST", body, signal }));
+}
+
+function draftRequestBody(action: string, tone?: string, context?: object): Record<string, unknown> {
   const body: Record<string, unknown> = { action };
   if (tone) body.tone = tone;
   if (context) body.context = context;
-  return readDraftGeneration(
-    await fetchWithAuth(`/emails/${segment(id)}/generate-draft`, { method: "POST", body: json(body), signal }),
-  );
+  return body;
+}
+
+/** The whole draft streamed token by token; the same request as `generateEmailDraft`. */
+export function generateDraftStream(
+  id: string,
+  action: string,
+  tone: string | undefined,
+  context: object | undefined,
+  onToken: (token: string) => void,
+  signal?: AbortSignal,
+): Promise<void> {
+  return streamWithAuth(`/emails/${segment(id)}/generate-draft-stream`, draftRequestBody(action, tone, context), onToken, signal);
 }
 
 export function regenerateDraftSectionStream(

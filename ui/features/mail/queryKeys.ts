@@ -16,3 +16,9 @@ export const mailKeys = {
   matches: (id: string | undefined) => mail.of("matches", id),
   linkedDeal: (id: string | undefined) => mail.of("linked-deal", id),
 };
+
+/** What the composer reads once per opening. */
+export const composerKeys = {
+  profile: mail.of("composer", "profile"),
+  replyLanguage: mail.of("composer", "reply-language"),
+};

@@ -54,7 +54,7 @@ describe("route guards", () => {
       ["/customers/42", "Customers"],
       ["/tasks?id=17", "Tasks"],
       ["/agents/3/jobs/9", "Research job"],
-      ["/tone-profiles/7", "Tone profile"],
+      ["/settings/llm-provider?tab=model", "AI provider"],
       ["/dashboard/daily-overview", "Daily overview"],
     ])("%s shows its screen inside the frame, query kept", async (path, heading) => {
       renderAt(path, true);

@@ -24,6 +24,8 @@ function lazyScreen(load: () => Promise<ComponentType>) {
 const inbox = lazyScreen(() => import("@/features/mail").then((feature) => feature.InboxScreen));
 const deals = lazyScreen(() => import("@/features/deals").then((feature) => feature.DealBoard));
 const integrations = lazyScreen(() => import("@/features/account").then((feature) => feature.IntegrationsScreen));
+const toneProfiles = lazyScreen(() => import("@/features/ai").then((feature) => feature.ToneProfilesScreen));
+const toneProfile = lazyScreen(() => import("@/features/ai").then((feature) => feature.ToneProfileDetailScreen));
 const aiSettings = lazyScreen(async () => {
   const { PlaceholderScreen: Screen } = await import("./PlaceholderScreen");
   return () => <Screen route="settings/ai" title="AI settings" />;
@@ -72,8 +74,8 @@ export const signedInScreens: readonly ScreenRoute[] = [
   placeholder("profile", "Profile"),
   placeholder("organization", "Organization"),
   placeholder("guides", "Guides"),
-  placeholder("tone-profiles", "Tone profiles"),
-  placeholder("tone-profiles/:id", "Tone profile"),
+  { path: "tone-profiles", element: <toneProfiles.Screen /> },
+  { path: "tone-profiles/:id", element: <toneProfile.Screen /> },
   placeholder("weekly-reports", "Weekly reports"),
   placeholder("tools", "AI tools"),
   placeholder("learning", "Learning"),

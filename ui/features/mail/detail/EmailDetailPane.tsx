@@ -2,6 +2,7 @@ import { Mail } from "lucide-react";
 import { useLanguage, useTexts } from "@/core/i18n";
 import { useAppMode } from "@/frame/appMode";
 import type { Email } from "../api";
+import type { PaneIntent } from "../inbox/useInboxRows";
 import { inboxTexts, type InboxTextSet } from "../texts";
 import { OpenEmail } from "./OpenEmail";
 import { useEmailDetail } from "./useEmailDetail";
@@ -15,6 +16,8 @@ interface EmailDetailPaneProps {
   onDetailLoaded: (detail: Email) => void;
   /** An e-mail opened by id alone could not be fetched. */
   onNotFound: () => void;
+  /** Open straight into replying or forwarding (the list's keys and context menu). */
+  intent?: PaneIntent | null;
 }
 function KeyHint({ keys, label }: { keys: string[]; label: string }) {
   return (
@@ -62,5 +65,6 @@ export function EmailDetailPane(props: EmailDetailPaneProps) {
     if (detail.loadingOpenedById) return <p className="p-8 text-sm text-ink-muted">{texts.loadingEmail}</p>;
     return <DetailEmptyState texts={texts} />;
   }
-  return <OpenEmail key={shown.id} detail={{ ...detail, shown }} showCrm={showCRM} language={language} />;
+  const intent = props.intent?.emailId === shown.id ? props.intent : undefined;
+  return <OpenEmail key={shown.id} detail={{ ...detail, shown }} showCrm={showCRM} language={language} intent={intent} />;
 }

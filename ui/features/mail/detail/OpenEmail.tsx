@@ -1,9 +1,13 @@
-import { useMemo, useRef, useState } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { localeForLanguage, useTexts } from "@/core/i18n";
 import { SuggestedDealsCard } from "@/features/deals";
 import { dealAddress } from "@/frame/dealNotifications";
-import { getDraft, type ContextEmail } from "../api";
+import { useQueryClient } from "@/core/data";
+import { getDraft, type ContextEmail, type FaqMatch, type KnowledgeMatch } from "../api";
+import { AIDraftPanel } from "../composer/AIDraftPanel";
+import type { PaneIntent } from "../inbox/useInboxRows";
+import { mailKeys } from "../queryKeys";
 import { detailTexts, inboxTexts } from "../texts";
 import { ActionBar, type ActionChoice } from "./actionBar/ActionBar";
 import { fallbackQuickActions } from "./actionBar/actionBarModel";
@@ -18,10 +22,16 @@ import { threadSender, type ReplyContext } from "./thread/threadModel";
 import type { EmailDetailState } from "./useEmailDetail";
 import { useWidth } from "./useWidth";
 
-type PaneMode =
-  | { kind: "reading" }
-  | { kind: "composing"; startedFrom: string; replyContext: ReplyContext | null }
-  | { kind: "forwarding" };
+/** What the composer opens with; everything is reset when it closes. */
+interface ComposerStart {
+  replyContext: ReplyContext | null;
+  existingDraft?: { id: string; text: string } | null;
+  chosenFaq?: FaqMatch | null;
+  chosenKnowledge?: KnowledgeMatch | null;
+  startMode: "ai" | "notes";
+}
+
+export type PaneMode = { kind: "reading" } | ({ kind: "composing" } & ComposerStart) | { kind: "forwarding" };
 
 const NARROW_PANE = 520;
 
@@ -29,16 +39,31 @@ interface OpenEmailProps {
   detail: EmailDetailState & { shown: NonNullable<EmailDetailState["shown"]> };
   showCrm: boolean;
   language: string;
+  /** The list's keys or context menu asked to reply to or forward this e-mail. */
+  intent?: PaneIntent;
 }
 
 /** One opened e-mail; its view state starts fresh for every e-mail (the pane keys it by id). */
-export function OpenEmail({ detail, showCrm, language }: OpenEmailProps) {
+export function OpenEmail({ detail, showCrm, language, intent }: OpenEmailProps) {
   const texts = useTexts(detailTexts);
   const navigate = useNavigate();
   const inbox = useTexts(inboxTexts);
   const email = detail.shown;
   const conversation = detail.conversation;
+  const queryClient = useQueryClient();
   const [mode, setMode] = useState<PaneMode>({ kind: "reading" });
+  // A request from the list opens the composer or the forward panel, but never throws away a
+  // reply that is being written.
+  const handledIntent = useRef(0);
+  useEffect(() => {
+    if (!intent || intent.serial === handledIntent.current) return;
+    handledIntent.current = intent.serial;
+    setMode((current) =>
+      current.kind !== "reading" ? current
+      : intent.mode === "composing" ? { kind: "composing", replyContext: null, startMode: "ai" }
+      : { kind: "forwarding" },
+    );
+  }, [intent]);
   const [openDropdown, setOpenDropdown] = useState<string | null>(null);
   const [chosen, setChosen] = useState<{ index: number; context: ReplyContext } | null>(null);
   const [currentIndex, setCurrentIndex] = useState<number | null>(null);
@@ -53,19 +78,17 @@ export function OpenEmail({ detail, showCrm, language }: OpenEmailProps) {
   const parts = useMemo(() => (conversation ? [] : splitQuotedReplies(email.body ?? "")), [conversation, email.body]);
   const quickActions = detail.quickActionsFailed ? fallbackQuickActions(texts) : detail.quickActions;
 
-  const compose = (startedFrom: string, replyContext: ReplyContext | null = chosen?.context ?? null) => {
+  const compose = (start: Partial<ComposerStart> = {}) => {
     setOpenDropdown(null);
-    setMode({ kind: "composing", startedFrom, replyContext });
+    setMode({ kind: "composing", replyContext: chosen?.context ?? null, startMode: "ai", ...start });
   };
+  // Website, calendar and plain quick actions start the composer's own automatic reply; it
+  // offers each of them again inside.
   const handleChoice = (choice: ActionChoice) => {
-    const label =
-      choice.kind === "auto" ? texts.aiAuto
-      : choice.kind === "faq" ? `${texts.faq}: ${choice.match.question}`
-      : choice.kind === "knowledge" ? `${texts.knowledgeBase}: ${choice.match.title}`
-      : choice.kind === "website" ? `${texts.website}: ${choice.match.page_title}`
-      : choice.kind === "calendar" ? (choice.option === "schedule" ? texts.scheduleMeeting : texts.checkAvailability)
-      : choice.action.label;
-    compose(label);
+    if (choice.kind === "faq") compose({ chosenFaq: choice.match });
+    else if (choice.kind === "knowledge") compose({ chosenKnowledge: choice.match });
+    else if (choice.kind === "quick" && choice.action.action === "notes_reply") compose({ startMode: "notes" });
+    else compose();
   };
   const handleDraftReady = async () => {
     if (!email.draft) return;
@@ -73,7 +96,12 @@ export function OpenEmail({ detail, showCrm, language }: OpenEmailProps) {
       console.warn("[EmailDetail] draft:", error);
       return undefined;
     });
-    compose(stored?.text || email.draft.text || texts.draftReady, null);
+    compose({ replyContext: null, existingDraft: stored ? { id: stored.id || email.draft.id, text: stored.text } : null });
+  };
+  const handleComposerDone = () => setMode({ kind: "reading" });
+  const handleSent = () => {
+    setMode({ kind: "reading" });
+    void queryClient.invalidateQueries({ queryKey: mailKeys.all });
   };
   const handleChooseThreadMessage = (index: number) => {
     const message = conversation?.messages[index];
@@ -124,12 +152,28 @@ export function OpenEmail({ detail, showCrm, language }: OpenEmailProps) {
       <div className="min-h-0 flex-1 overflow-y-auto">
         {mode.kind !== "reading" ? (
           <>
-            <ReplyPlaceholder
-              kind={mode.kind === "composing" ? "composer" : "forward"}
-              startedFrom={mode.kind === "composing" ? mode.startedFrom : undefined}
-              onClose={() => setMode({ kind: "reading" })}
-              texts={texts}
-            />
+            {mode.kind === "composing" ? (
+              <AIDraftPanel
+                email={{ id: email.id, subject: email.subject || inbox.noSubject, from: email.from_email, body: email.body ?? "" }}
+                replyContext={mode.replyContext}
+                existingDraft={mode.existingDraft}
+                chosenFaq={mode.chosenFaq}
+                chosenKnowledge={mode.chosenKnowledge}
+                quickActions={quickActions}
+                faqMatches={detail.matches?.faqs}
+                knowledgeMatches={detail.matches?.knowledge}
+                websiteMatches={detail.matches?.website}
+                contextEmails={contextEmails}
+                startMode={mode.startMode}
+                showCrm={showCrm}
+                onPickContext={() => setPickerOpen(true)}
+                onClose={handleComposerDone}
+                onSaved={handleComposerDone}
+                onSent={handleSent}
+              />
+            ) : (
+              <ReplyPlaceholder onClose={() => setMode({ kind: "reading" })} texts={texts} />
+            )}
             <section className="mx-6 mb-6 rounded-xl border border-line p-4">
               <h3 className="mb-1 text-xs font-semibold text-ink-muted">{texts.originalMessage}</h3>
               <p className="mb-3 text-sm text-ink">
@@ -149,7 +193,7 @@ export function OpenEmail({ detail, showCrm, language }: OpenEmailProps) {
                 conversation={shownConversation}
                 chosenIndex={chosen?.index ?? null}
                 onChoose={handleChooseThreadMessage}
-                onGenerate={() => compose(texts.generateReplyToThis)}
+                onGenerate={() => compose()}
                 language={language}
                 texts={texts}
               />
@@ -158,7 +202,7 @@ export function OpenEmail({ detail, showCrm, language }: OpenEmailProps) {
             ) : detail.loadingBody ? (
               <p className="text-sm text-ink-muted">{texts.loadingEmail}</p>
             ) : parts.length > 1 ? (
-              <QuotedParts parts={parts} email={email} chosenIndex={chosen?.index ?? null} onChoose={handleChoosePart} onGenerate={() => compose(texts.generateReplyToThis)} texts={texts} />
+              <QuotedParts parts={parts} email={email} chosenIndex={chosen?.index ?? null} onChoose={handleChoosePart} onGenerate={() => compose()} texts={texts} />
             ) : email.body?.trim() ? (
               <EmailHtmlView body={email.body} />
             ) : (
@@ -177,7 +221,7 @@ export function OpenEmail({ detail, showCrm, language }: OpenEmailProps) {
           openDropdown={openDropdown}
           onOpenDropdown={setOpenDropdown}
           onChoose={handleChoice}
-          onReply={() => compose(texts.reply, { from: email.from_email, content: email.body ?? "", emailId: email.id })}
+          onReply={() => compose({ replyContext: { from: email.from_email, content: email.body ?? "", emailId: email.id } })}
           onForward={() => setMode({ kind: "forwarding" })}
           texts={texts}
         />

@@ -145,6 +145,7 @@ export function InboxScreen() {
       openFocused: rows.openFocused,
       archiveSelected: () => rows.selectedEmail && rows.removeEmail(rows.selectedEmail, "archive"),
       deleteSelected: () => rows.selectedEmail && rows.removeEmail(rows.selectedEmail, "delete"),
+      replySelected: rows.replySelected,
       escape: () => {
         rows.clearSelection();
         if (searchResultShown) leaveSearch();
@@ -219,6 +220,7 @@ export function InboxScreen() {
                 openedEmailId={rows.openedEmailId}
                 onDetailLoaded={rows.handleDetailLoaded}
                 onNotFound={() => toast.error(texts.emailNotFound)}
+                intent={rows.paneIntent}
               />
             </section>
           </div>

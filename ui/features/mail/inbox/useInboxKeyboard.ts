@@ -6,6 +6,7 @@ export interface InboxKeyHandlers {
   openFocused: () => void;
   archiveSelected: () => void;
   deleteSelected: () => void;
+  replySelected: () => void;
   escape: () => void;
 }
 
@@ -43,6 +44,9 @@ export function inboxKeyAction(event: KeyboardEvent): keyof InboxKeyHandlers | n
     case "Delete":
     case "Backspace":
       return "deleteSelected";
+    case "r":
+    case "R":
+      return "replySelected";
     case "Escape":
       return "escape";
     default:

@@ -31,6 +31,14 @@ interface ContextMenuState {
 
 const markRead = (email: Email): Email => ({ ...email, is_read: true });
 
+/** The list asked the pane to open an e-mail straight into replying or forwarding. */
+export interface PaneIntent {
+  emailId: string;
+  mode: "composing" | "forwarding";
+  /** Tells two requests for the same e-mail apart. */
+  serial: number;
+}
+
 /** Focus, selection, opening, archive and delete over the rows as they are displayed. */
 export function useInboxRows({ groups, list, search, routeEmailId, searchResultShown, inTrash, onToggleThread, texts, toast }: InboxRowsInput) {
   const [focusedIndex, setFocusedIndex] = useState(-1);
@@ -38,6 +46,8 @@ export function useInboxRows({ groups, list, search, routeEmailId, searchResultS
   const [openedEmailId, setOpenedEmailId] = useState<string | null>(null);
   const [contextMenu, setContextMenu] = useState<ContextMenuState | null>(null);
   const [pendingDelete, setPendingDelete] = useState<Email | null>(null);
+  const [paneIntent, setPaneIntent] = useState<PaneIntent | null>(null);
+  const intentSerial = useRef(0);
   const scrollRef = useRef<HTMLDivElement>(null);
 
   // Handlers read the latest values through one ref, so the row actions keep their identity
@@ -66,6 +76,8 @@ export function useInboxRows({ groups, list, search, routeEmailId, searchResultS
   /** Opens an e-mail in the detail pane; a click also marks it read. */
   const openEmail = useCallback(
     (email: Email, markAsRead: boolean) => {
+      // Another e-mail opens for reading, whatever was asked for the previous one.
+      setPaneIntent((current) => (current && current.emailId !== email.id ? null : current));
       if (email.id !== state.current.openedEmailId) {
         setSelectedEmail(email);
         setOpenedEmailId(email.id);
@@ -130,6 +142,19 @@ export function useInboxRows({ groups, list, search, routeEmailId, searchResultS
     [pendingDelete, removeEmail],
   );
 
+  const requestPane = useCallback((emailId: string, mode: PaneIntent["mode"]) => {
+    intentSerial.current += 1;
+    setPaneIntent({ emailId, mode, serial: intentSerial.current });
+  }, []);
+
+  /** The R key: reply to the selected e-mail. */
+  const replySelected = useCallback(() => {
+    const email = state.current.selectedEmail;
+    if (!email) return;
+    openEmail(email, true);
+    requestPane(email.id, "composing");
+  }, [openEmail, requestPane]);
+
   const handleContextChoice = useCallback(
     (choice: ContextMenuChoice) => {
       const menu = state.current.contextMenu;
@@ -140,12 +165,13 @@ export function useInboxRows({ groups, list, search, routeEmailId, searchResultS
       else if (choice === "snooze") currentToast.info(currentTexts.snoozeComingSoon);
       else if (choice === "markUnread") currentToast.info(currentTexts.markUnreadComingSoon);
       else {
-        // Reply and forward open the row; the composer and forward panel attach to the opened e-mail.
+        // Reply and forward open the row with the composer or the forward panel already open.
         setFocusedIndex(menu.index);
         openEmail(menu.email, true);
+        requestPane(menu.email.id, choice === "reply" ? "composing" : "forwarding");
       }
     },
-    [openEmail, removeEmail],
+    [openEmail, removeEmail, requestPane],
   );
 
   const actions = useMemo<RowActions>(
@@ -207,6 +233,8 @@ export function useInboxRows({ groups, list, search, routeEmailId, searchResultS
   }, [focusedIndex, groups.length]);
 
   return {
+    paneIntent,
+    replySelected,
     focusedIndex,
     selectedEmail,
     openedEmailId,

@@ -19,7 +19,7 @@ export type ActionChoice =
   | { kind: "calendar"; option: "schedule" | "availability" }
   | { kind: "quick"; action: QuickAction };
 
-const ICONS: Record<string, LucideIcon> = {
+export const ICONS: Record<string, LucideIcon> = {
   calendar: Calendar, "check-circle": CheckCircle, question: HelpCircle, send: Send, "thumbs-up": ThumbsUp, "book-open": BookOpen,
   globe: Globe, "sticky-note": StickyNote, "file-text": FileText, email: Mail, sparkles: Sparkles,
 };
@@ -56,7 +56,7 @@ function Chip({ icon: Icon, label, iconOnly, tone, badge, title, ...rest }: {
   );
 }
 
-function ListPopover({ name, trigger, children, openDropdown, onOpenDropdown }: {
+export function ListPopover({ name, trigger, children, openDropdown, onOpenDropdown }: {
   name: string; trigger: ReactNode; children: ReactNode; openDropdown: string | null; onOpenDropdown: (name: string | null) => void;
 }) {
   return (
@@ -71,7 +71,7 @@ function ListPopover({ name, trigger, children, openDropdown, onOpenDropdown }: 
   );
 }
 
-function ListEntry({ title, detail, score, onClick }: { title: string; detail?: string; score?: number; onClick: () => void }) {
+export function ListEntry({ title, detail, score, onClick }: { title: string; detail?: string; score?: number; onClick: () => void }) {
   return (
     <button type="button" onClick={onClick} className="flex w-full flex-col gap-0.5 rounded-lg px-3 py-2 text-left hover:bg-surface-muted">
       <span className="flex items-center gap-2 text-sm font-medium">
