@@ -226,6 +226,10 @@ TEST(ReplyWriter, SameInputSameReplyAndNoNameMeansPlainGreeting) {
   mail.fromName = "";
   mail.fromEmail = "info@bageriet.dk";
   EXPECT_EQ(firstLine(composeReply(requestFor(mail, standardOf("da"), "da")).text), "Hej,");
+  // A team or a machine is not greeted by its first word.
+  mail.fromName = "Stockframe Billing";
+  mail.fromEmail = "billing@stockframe.com";
+  EXPECT_EQ(firstLine(composeReply(requestFor(mail, standardOf("en"), "en")).text), "Hi,");
 }
 
 // --- paragraph edits ---
