@@ -188,6 +188,8 @@ TEST(ReplyWriter, ContextFieldsComeIntoTheReply) {
   website.websitePageUrl = "https://bageriet.dk/om";
   DraftContext calendar;
   calendar.includeCalendarContext = true;
+  DraftContext earlier;
+  earlier.selectedEmailsContext = "Fra: Per Hansen | Emne: Levering af kager | 01.03.2026 10:00\nVi leverer fredag.";
   DraftContext notes;
   notes.notes = "ja, vi har åbent 10-14\nhusk at bestille brød dagen før";
   const std::vector<Case> cases{
@@ -195,6 +197,7 @@ TEST(ReplyWriter, ContextFieldsComeIntoTheReply) {
       {"knowledge", "knowledge_response", knowledge, "Levering sker inden for 3 hverdage", &ToolFlags::knowledge},
       {"website", "website_response", website, "https://bageriet.dk/om", &ToolFlags::website},
       {"calendar", "schedule", calendar, "tirsdag kl. 10.00 eller onsdag kl. 14.00", &ToolFlags::calendar},
+      {"earlier mails", "reply", earlier, "tidligere korrespondance om levering af kager", nullptr},
       {"notes", "reply_from_notes", notes, "Ja, vi har åbent 10-14. Husk at bestille brød dagen før.", nullptr},
   };
   for (const auto& entry : cases) {
@@ -226,6 +229,10 @@ TEST(ReplyWriter, SameInputSameReplyAndNoNameMeansPlainGreeting) {
   mail.fromName = "";
   mail.fromEmail = "info@bageriet.dk";
   EXPECT_EQ(firstLine(composeReply(requestFor(mail, standardOf("da"), "da")).text), "Hej,");
+  // A team or a machine is not greeted by its first word.
+  mail.fromName = "Stockframe Billing";
+  mail.fromEmail = "billing@stockframe.com";
+  EXPECT_EQ(firstLine(composeReply(requestFor(mail, standardOf("en"), "en")).text), "Hi,");
 }
 
 // --- paragraph edits ---

@@ -89,8 +89,21 @@ Intent intentOf(const ReplyRequest& request, const std::string& ownText) {
   return Intent::information;
 }
 
+// Mail from a team or a machine ("Stockframe Billing", "faktura@…") is greeted without a name.
+bool isTeamSender(const std::string& displayName, const std::string& address) {
+  const auto lowerName = toLower(displayName);
+  const auto local = toLower(address.substr(0, address.find('@')));
+  return mentionsAny(lowerName, {"billing", "team", "support", "service", "kundeservice", "bogholderi", "faktura",
+                                 "invoice", "no-reply", "noreply", "info", "kontakt", "sales", "salg", "newsletter",
+                                 "nyhedsbrev", "rechnung", "buchhaltung", "ekonomi", "regnskap"}) ||
+         mentionsAny(local, {"info", "billing", "faktura", "invoice", "noreply", "no-reply", "support", "kontakt",
+                             "hello", "hej", "mail", "post", "team", "sales", "salg", "bogholderi", "regnskab",
+                             "service", "rechnung"});
+}
+
 // A first name for the greeting: the display name's first word, else a "first.last" address.
 std::string firstNameOf(const std::string& displayName, const std::string& address) {
+  if (isTeamSender(displayName, address)) return "";
   auto name = trim(displayName);
   if (const auto angle = name.find('<'); angle != std::string::npos) name = trim(name.substr(0, angle));
   if (!name.empty() && name.front() == '"') name = trim(name.substr(1, name.find('"', 1) - 1));
