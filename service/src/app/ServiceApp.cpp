@@ -7,6 +7,7 @@
 #include "auth/routes.h"
 #include "core/Crypto.h"
 #include "db/Migrations.h"
+#include "customers/routes.h"
 #include "deals/routes.h"
 #include "integrations/routes.h"
 #include "knowledge/routes.h"
@@ -34,6 +35,7 @@ void registerAllRoutes(Router& router, ServiceContext& context) {
   registerSyncHistoryRoutes(router, context);
   registerKnowledgeRoutes(router, context);
   registerDealRoutes(router, context);
+  registerCustomerRoutes(router, context);
 }
 
 namespace {
