@@ -35,6 +35,7 @@ describe("field rules", () => {
     ["Ann Marie Holm", "ann@x.dk", "AM"],
     ["  søren  ", "s@x.dk", "S"],
     [null, "lene@x.dk", "LE"],
+    ["Åse Øster", "aase@x.dk", "ÅØ"],
   ])("initials of %j / %s are %s", (name, email, shown) => expect(initials(name, email)).toBe(shown));
 
   it.each([

@@ -62,7 +62,7 @@ export function TitleField({ fields, texts }: { fields: DealBuffer; texts: Panel
 }
 
 export function FigureFields({ deal, fields, texts, currency }: { deal: Deal; fields: DealBuffer; texts: PanelTexts; currency: string }) {
-  const health = deal.healthScore;
+  const health = deal.healthScore === undefined ? undefined : Math.round(deal.healthScore);
   const healthColour = !health ? "bg-ink-muted" : health >= 70 ? "bg-emerald-500" : health >= 40 ? "bg-amber-500" : "bg-red-500";
   return (
     <div className="grid grid-cols-2 gap-3 text-sm">
