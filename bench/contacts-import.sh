@@ -26,8 +26,10 @@ before=$(awk '/VmHWM/ {print $2}' "/proc/$service_pid/status")
 start=$(date +%s.%N)
 job=$(curl -fsS "${auth[@]}" -F "file=@$work/contacts.csv;type=text/csv" "$origin/api/import/upload?import_type=contacts" |
   sed -E 's/.*"job_id":"([^"]+)".*/\1/')
+uploaded=$(date +%s.%N)
 curl -fsS -o /dev/null "${auth[@]}" -H 'Content-Type: application/json' \
   -d "{\"job_id\":\"$job\",\"field_mapping\":{},\"duplicate_strategy\":\"skip\"}" "$origin/api/import/preview"
+previewed=$(date +%s.%N)
 curl -fsS -o /dev/null "${auth[@]}" -H 'Content-Type: application/json' -d "{\"job_id\":\"$job\"}" "$origin/api/import/execute"
 while :; do
   status=$(curl -fsS "${auth[@]}" "$origin/api/import/$job")
@@ -36,5 +38,5 @@ done
 end=$(date +%s.%N)
 peak=$(awk '/VmHWM/ {print $2}' "/proc/$service_pid/status")
 created=$(printf '%s' "$status" | sed -E 's/.*"created":([0-9]+).*/\1/')
-awk -v s="$start" -v e="$end" -v c="$created" -v p="$peak" -v b="$before" -v n="$rows" \
-  'BEGIN { printf "import: %d of %d rows in %.2f s (%.0f rows/s), service peak memory %.0f MB (%.0f MB before)\n", c, n, e - s, n / (e - s), p / 1024, b / 1024 }'
+awk -v s="$start" -v u="$uploaded" -v v="$previewed" -v e="$end" -v c="$created" -v p="$peak" -v b="$before" -v n="$rows" \
+  'BEGIN { printf "import: %d of %d rows in %.2f s (%.0f rows/s; upload %.2f s, preview %.2f s, job %.2f s), service peak memory %.0f MB (%.0f MB before)\n", c, n, e - s, n / (e - s), u - s, v - u, e - v, p / 1024, b / 1024 }'

@@ -70,7 +70,7 @@ TEST_F(CustomersTest, CustomersAreUniquePerAddressAndGroupedIntoCompanies) {
   // Renaming the company carries the name to its customers, so the exact-name filter still finds them.
   const auto id = companies[0]["id"].get<std::string>();
   ok(put("/customer-organizations/" + id, {{"name", "Blå Bageri A/S"}, {"industry", "Bageri"}}));
-  EXPECT_EQ(emails(get("/customers?company=" + httplib::encode_query_param("Blå Bageri A/S"))),
+  EXPECT_EQ(emails(get("/customers?company=Bl%C3%A5%20Bageri%20A%2FS")),
             (std::vector<std::string>{"ann@blaa.dk", "bo@blaa.dk"}));
   const auto detail = get("/customer-organizations/" + id);
   EXPECT_EQ(detail["customers"].size(), 2u);
@@ -141,7 +141,7 @@ TEST_F(CustomersTest, ImportReadsDanishSpreadsheetsAndNeverDuplicatesAnAddress) 
   EXPECT_EQ(preview["duplicates_in_file"], 1);
   EXPECT_EQ(preview["invalid"], 2);
   ok(service_.post("/api/import/execute", {{"job_id", uploaded["job_id"]}}, user_.headers()));
-  nlohmann::json status;
+  nlohmann::json status = nlohmann::json::object();
   for (int attempt = 0; attempt < 200 && status.value("status", "running") == "running"; ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     status = get("/import/" + uploaded["job_id"].get<std::string>());
@@ -181,7 +181,6 @@ TEST_F(CustomersTest, UpdateStrategyFillsKnownContacts) {
 
 TEST_F(CustomersTest, UploadsAreCheckedBeforeAnyRowIsRead) {
   EXPECT_EQ(upload("")->status, 422);
-  EXPECT_EQ(upload(std::string(10 * 1024 * 1024 + 1, 'a'))->status, 413);
   const auto unknown = ok(upload("Kundenummer,Beløb\n1,2\n"));
   EXPECT_TRUE(unknown["detected_mapping"].empty());
   const auto id = unknown["job_id"];
@@ -201,6 +200,19 @@ TEST_F(CustomersTest, UploadsAreCheckedBeforeAnyRowIsRead) {
               test.status)
         << test.mapping.dump();
   }
+}
+
+TEST(ContactImportCap, AFileOverTheCapIsRefusedWhole) {
+  // A small cap stands in for the 10 MB one, which the test client cannot push past a closed socket.
+  TestService service([](ServiceSettings& settings) { settings.maxContactImportBytes = 4096; });
+  const auto user = service.signUp();
+  const auto send = [&](std::size_t bytes) {
+    const httplib::MultipartFormDataItems items{{"file", "email\n" + std::string(bytes, 'a'), "big.csv", "text/csv"}};
+    return service.client().Post("/api/import/upload?import_type=contacts", user.headers(), items)->status;
+  };
+  EXPECT_EQ(send(3000), 200);
+  EXPECT_EQ(send(5000), 413);
+  EXPECT_EQ(ServiceSettings{}.maxContactImportBytes, 10u * 1024 * 1024);
 }
 
 TEST_F(CustomersTest, FiftyThousandRowsFitTheCapAndAllArrive) {

@@ -274,6 +274,7 @@ TEST_F(DealsTest, AnalysisCountsTheDealsOwnActivitiesAndMail) {
   importMessages(user_, {{.id = "a1", .subject = "Tilbud", .body = "Kan I sende et tilbud?", .fromEmail = "lene@bageriet.dk", .hoursAgo = 5}});
   const auto id = createDeal("Webshop", "lene@bageriet.dk", "forhandling");
   ok("POST", "/deals/" + id + "/activities", {{"activity_type", "call"}, {"title", "Ring"}, {"due_date", "2020-01-01"}});
+  deals();  // the list reads the new mail first
   const auto analysis = ok("POST", "/deals/" + id + "/analyze")["analysis"];
   std::map<std::string, double> impacts;
   for (const auto& factor : analysis["factors"]) impacts[factor["kind"].get<std::string>()] = factor["impact"].get<double>();

@@ -4,29 +4,18 @@
 #include <unordered_set>
 
 #include "auth/EmailAddress.h"
+#include "customers/TextFold.h"
 #include "http/JsonFields.h"
 
 namespace norva::customers {
 
 namespace {
 
-// Lower-case (also Æ, Ø, Å, Ä, Ö, Ü), without blanks, dashes, underscores and points.
+// Folded, without blanks, dashes, underscores, points and quotes.
 std::string headerKey(const std::string& header) {
   std::string key;
-  const auto text = trimmed(header);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c == ' ' || c == '-' || c == '_' || c == '.' || c == '"') continue;
-    // Two-byte UTF-8 capitals of the Latin-1 block lie 0x20 below their small letters.
-    if (c == 0xC3 && i + 1 < text.size()) {
-      auto next = static_cast<unsigned char>(text[i + 1]);
-      if (next >= 0x80 && next <= 0x9E && next != 0x97) next = static_cast<unsigned char>(next + 0x20);
-      key.push_back(static_cast<char>(c));
-      key.push_back(static_cast<char>(next));
-      ++i;
-      continue;
-    }
-    key.push_back(static_cast<char>(std::tolower(c)));
+  for (const char c : foldCase(trimmed(header))) {
+    if (c != ' ' && c != '-' && c != '_' && c != '.' && c != '"') key.push_back(c);
   }
   return key;
 }

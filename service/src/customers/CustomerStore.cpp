@@ -8,17 +8,17 @@
 #include "core/Crypto.h"
 #include "core/Time.h"
 #include "db/Connection.h"
+#include "customers/TextFold.h"
 #include "http/JsonFields.h"
 
 namespace norva {
 
 namespace {
 
-// Case-folded for ASCII; Danish letters are compared as written.
-std::string nameKey(std::string_view name) {
-  std::string key = trimmed(name);
-  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return key;
+std::string nameKey(std::string_view name) { return customers::foldCase(trimmed(name)); }
+
+bool holds(const nlohmann::json& value, const std::string& folded) {
+  return value.is_string() && customers::foldCase(value.get<std::string>()).find(folded) != std::string::npos;
 }
 
 // Addresses at these say nothing about the company.
@@ -128,15 +128,20 @@ nlohmann::json CustomerStore::search(Connection& connection, const Identity& ide
 
 nlohmann::json CustomerStore::list(Connection& connection, const Identity& identity, const std::string& search,
                                    const std::optional<std::string>& company, int limit) {
+  // The search folds Danish capitals too, which SQL's lower() cannot; the user's own rows are few
+  // enough to read once.
+  const auto folded = customers::foldCase(search);
   nlohmann::json customers = nlohmann::json::array();
-  auto rows = connection.query(
-      std::string("SELECT ") + customerColumns + customerJoins +
-      "AND (?3 = '' OR instr(lower(c.name), lower(?3)) > 0 OR instr(c.email, lower(?3)) > 0 "
-      "     OR instr(lower(c.company), lower(?3)) > 0) "
-      "AND (?4 IS NULL OR c.company = ?4) "
-      "ORDER BY coalesce(m.last_mail, c.created_at) DESC, c.email LIMIT ?5");
-  rows.bind(identity.userId).bind(identity.tenantId).bind(search).bind(company).bind(limit);
-  while (rows.step()) customers.push_back(customerFrom(rows));
+  auto rows = connection.query(std::string("SELECT ") + customerColumns + customerJoins +
+                               "AND (?3 IS NULL OR c.company = ?3) ORDER BY coalesce(m.last_mail, c.created_at) DESC, c.email");
+  rows.bind(identity.userId).bind(identity.tenantId).bind(company);
+  while (rows.step() && static_cast<int>(customers.size()) < limit) {
+    auto customer = customerFrom(rows);
+    if (!folded.empty() && !holds(customer["email"], folded) && !holds(customer["name"], folded) && !holds(customer["company"], folded)) {
+      continue;
+    }
+    customers.push_back(std::move(customer));
+  }
   return customers;
 }
 
@@ -214,24 +219,26 @@ std::optional<std::string> CustomerStore::companyFor(Connection& connection, con
 }
 
 nlohmann::json CustomerStore::companies(Connection& connection, const Identity& identity, const std::string& search) {
+  const auto folded = customers::foldCase(search);
   nlohmann::json list = nlohmann::json::array();
   auto rows = connection.query(
       "SELECT o.id, o.name, o.domain, o.website, o.industry, o.notes, o.created_at, "
       "(SELECT count(*) FROM customers c WHERE c.organization_id = o.id) AS members "
-      "FROM customer_organizations o WHERE o.user_id = ?1 AND o.tenant_id = ?2 "
-      "AND (?3 = '' OR instr(lower(o.name), lower(?3)) > 0 OR instr(lower(coalesce(o.domain, '')), lower(?3)) > 0 "
-      "     OR instr(lower(coalesce(o.industry, '')), lower(?3)) > 0) "
-      "ORDER BY members DESC, o.name");
-  rows.bind(identity.userId).bind(identity.tenantId).bind(search);
+      "FROM customer_organizations o WHERE o.user_id = ?1 AND o.tenant_id = ?2 ORDER BY members DESC, o.name");
+  rows.bind(identity.userId).bind(identity.tenantId);
   while (rows.step()) {
-    list.push_back({{"id", rows.text(0)},
-                    {"name", rows.text(1)},
-                    {"domain", orNull(rows.optionalText(2))},
-                    {"website", orNull(rows.optionalText(3))},
-                    {"industry", orNull(rows.optionalText(4))},
-                    {"notes", orNull(rows.optionalText(5))},
-                    {"created_at", rows.text(6)},
-                    {"customer_count", rows.integer(7)}});
+    nlohmann::json company{{"id", rows.text(0)},
+                           {"name", rows.text(1)},
+                           {"domain", orNull(rows.optionalText(2))},
+                           {"website", orNull(rows.optionalText(3))},
+                           {"industry", orNull(rows.optionalText(4))},
+                           {"notes", orNull(rows.optionalText(5))},
+                           {"created_at", rows.text(6)},
+                           {"customer_count", rows.integer(7)}};
+    if (!folded.empty() && !holds(company["name"], folded) && !holds(company["domain"], folded) && !holds(company["industry"], folded)) {
+      continue;
+    }
+    list.push_back(std::move(company));
   }
   return list;
 }

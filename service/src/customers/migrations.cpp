@@ -38,6 +38,8 @@ ALTER TABLE customers ADD COLUMN notes TEXT;
 ALTER TABLE customers ADD COLUMN tags TEXT NOT NULL DEFAULT '[]';
 ALTER TABLE customers ADD COLUMN organization_id TEXT REFERENCES customer_organizations(id) ON DELETE SET NULL;
 CREATE INDEX customers_organization ON customers(organization_id);
+-- A new company gathers the customers that already name it.
+CREATE INDEX customers_company_key ON customers(user_id, lower(trim(company)));
 CREATE TABLE contact_imports (
   id TEXT PRIMARY KEY,
   tenant_id TEXT NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,

@@ -24,7 +24,6 @@ namespace {
 
 using customers::ContactImportJobs;
 
-constexpr std::size_t maxContactFileBytes = 10 * 1024 * 1024;
 const char* const customerNotFound = "Customer not found";
 const char* const companyNotFound = "Company not found";
 const char* const importNotFound = "Import not found";
@@ -367,7 +366,7 @@ void registerCustomerRoutes(Router& router, ServiceContext& context) {
 
   auto jobs = std::make_shared<ContactImportJobs>(context);
   router.get("/import/{id}", bind(handleImportStatus));
-  router.post("/import/upload", bind(handleUpload), {.body = BodyKind::upload, .maxBodyBytes = maxContactFileBytes});
+  router.post("/import/upload", bind(handleUpload), {.body = BodyKind::upload, .maxBodyBytes = context.settings.maxContactImportBytes});
   router.post("/import/preview", bind(handlePreview));
   router.post("/import/execute", [&context, jobs](Request& request) { return handleExecute(context, *jobs, request); });
 }
