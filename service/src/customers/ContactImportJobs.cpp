@@ -1,10 +1,13 @@
 #include "customers/ContactImportJobs.h"
 
+#include <unordered_map>
+
 #include "core/ServiceContext.h"
 #include "core/Time.h"
 #include "customers/ContactImport.h"
 #include "customers/CsvTable.h"
 #include "customers/CustomerStore.h"
+#include "customers/TextFold.h"
 #include "db/Connection.h"
 #include "db/Database.h"
 
@@ -112,6 +115,8 @@ void ContactImportJobs::run(ServiceContext& context, const Identity& identity, c
   content.clear();
   content.shrink_to_fit();
   Counts counts;
+  // Company name (folded) → its id: a file names the same few companies over and over.
+  std::unordered_map<std::string, std::optional<std::string>> companies;
   const auto record = [&](const ContactRow& row) {
     if (counts.rowErrors.size() < keptRowErrors) {
       counts.rowErrors.push_back({{"row", row.line}, {"email", row.email}, {"reason", row.problem}});
@@ -152,7 +157,12 @@ void ContactImportJobs::run(ServiceContext& context, const Identity& identity, c
           }
           continue;
         }
-        CustomerStore::create(connection, identity, row.email, fields, "import", now);
+        const auto key = foldCase(row.company);
+        auto company = companies.find(key);
+        if (company == companies.end()) {
+          company = companies.emplace(key, CustomerStore::companyFor(connection, identity, row.company, row.email, now)).first;
+        }
+        CustomerStore::insert(connection, identity, row.email, fields, "import", company->second, now);
         ++counts.created;
       }
       saveCounts(connection, jobId, counts);

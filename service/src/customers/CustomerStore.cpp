@@ -162,8 +162,13 @@ std::optional<std::string> CustomerStore::create(Connection& connection, const I
                                                  const std::string& email, const CustomerFields& fields,
                                                  const std::string& tag, TimePoint now) {
   if (idOfEmail(connection, identity, email)) return std::nullopt;
+  return insert(connection, identity, email, fields, tag, companyFor(connection, identity, fields.company.value_or(""), email, now), now);
+}
+
+std::string CustomerStore::insert(Connection& connection, const Identity& identity, const std::string& email,
+                                  const CustomerFields& fields, const std::string& tag,
+                                  const std::optional<std::string>& organization, TimePoint now) {
   const auto company = fields.company.value_or("");
-  const auto organization = companyFor(connection, identity, company, email, now);
   const auto id = newId();
   connection
       .query("INSERT INTO customers (id, tenant_id, user_id, name, email, company, phone, notes, tags, organization_id, "

@@ -42,6 +42,10 @@ class CustomerStore {
   // A new customer; none when the address is taken already.
   static std::optional<std::string> create(Connection& connection, const Identity& identity, const std::string& email,
                                            const CustomerFields& fields, const std::string& tag, TimePoint now);
+  // A new customer known not to exist yet, in a company already found (the import's fast path).
+  static std::string insert(Connection& connection, const Identity& identity, const std::string& email,
+                            const CustomerFields& fields, const std::string& tag,
+                            const std::optional<std::string>& organizationId, TimePoint now);
   // Writes the given fields; false for someone else's customer.
   static bool update(Connection& connection, const Identity& identity, const std::string& id,
                      const CustomerFields& fields, TimePoint now);
