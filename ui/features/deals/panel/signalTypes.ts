@@ -25,6 +25,8 @@ const signalTypes: Record<string, SignalType> = {
   negative_sentiment: { tone: "error", da: "Negativ stemning", en: "Negative sentiment" },
   information_request: { tone: "info", da: "Informationsforespørgsel", en: "Information request" },
   stakeholder_change: { tone: "warning", da: "Ny interessent", en: "Stakeholder change" },
+  // Found by the local assistant in calendar invitations.
+  meeting_booked: { tone: "success", da: "Møde booket", en: "Meeting booked" },
 };
 
 /** Label and tone of a signal type: Danish and English, Danish elsewhere; an unknown type shows its key. */
