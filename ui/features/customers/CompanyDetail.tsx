@@ -79,7 +79,8 @@ export function CompanyDetail({ organization, texts, onChanged, onOpenCustomer, 
       <section className="space-y-1 text-sm">
         <h3 className="text-xs font-semibold uppercase tracking-wide text-ink-muted">{texts.notes}</h3>
         <InlineField label={texts.notes} value={organization.notes} emptyText={texts.clickToAddNotes} placeholder={texts.companyNotesPlaceholder}
-          multiline onSave={save("notes")} onInvalid={invalid} className="whitespace-pre-wrap" />
+          multiline onSave={save("notes")} onInvalid={invalid} className="whitespace-pre-wrap"
+          cancelText={texts.cancel} saveText={texts.save} savingText={texts.saving} />
       </section>
 
       {members.length > 0 && (

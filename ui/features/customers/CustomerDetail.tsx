@@ -144,7 +144,8 @@ export function CustomerDetail({ customer, texts, onChanged, onClose }: Customer
       <section className="space-y-1 text-sm">
         <h3 className="text-xs font-semibold uppercase tracking-wide text-ink-muted">{texts.notes}</h3>
         <InlineField label={texts.notes} value={customer.notes} emptyText={texts.clickToAddNotes} placeholder={texts.customerNotesPlaceholder}
-          multiline onSave={save("notes")} onInvalid={invalid} className="whitespace-pre-wrap" />
+          multiline onSave={save("notes")} onInvalid={invalid} className="whitespace-pre-wrap"
+          cancelText={texts.cancel} saveText={texts.save} savingText={texts.saving} />
       </section>
     </article>
   );

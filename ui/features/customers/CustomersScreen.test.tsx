@@ -111,6 +111,17 @@ describe("inline editing", () => {
     await waitFor(() => expect(updateCustomer).toHaveBeenCalledTimes(1));
     expect(JSON.stringify(vi.mocked(updateCustomer).mock.calls[0]![1])).toBe("{}");
   });
+
+  it("keeps Enter for new lines in the notes and saves them with the button", async () => {
+    const user = renderScreen();
+    await user.click(await screen.findByText("Ann Holm"));
+    await user.click(screen.getByRole("button", { name: `${texts.notes}: ${texts.clickToAddNotes}` }));
+    await user.type(screen.getByRole("textbox", { name: texts.notes }), "Ringede i dag{Enter}Vil have tilbud");
+    expect(updateCustomer).not.toHaveBeenCalled();
+    await user.click(screen.getByRole("button", { name: texts.save }));
+    await waitFor(() => expect(updateCustomer).toHaveBeenCalledWith("ann", { notes: "Ringede i dag\nVil have tilbud" }));
+    expect(updateCustomer).toHaveBeenCalledTimes(1);
+  });
 });
 
 describe("dialogs", () => {

@@ -14,16 +14,21 @@ interface InlineFieldProps {
   onInvalid: (message: string) => void;
   className?: string;
   display?: (value: string) => React.ReactNode;
+  /** The notes editor's buttons. */
+  cancelText?: string;
+  saveText?: string;
+  savingText?: string;
 }
 
 /**
  * A value that becomes its editor on click: Enter saves (a new line in notes), Escape cancels,
  * leaving the field saves. An unchanged value saves nothing; one save runs at a time.
  */
-export function InlineField({ label, value, emptyText, placeholder, multiline, validate, onSave, onInvalid, className, display }: InlineFieldProps) {
+export function InlineField({ label, value, emptyText, placeholder, multiline, validate, onSave, onInvalid, className, display, cancelText = "Annuller", saveText = "Gem", savingText = "Gemmer..." }: InlineFieldProps) {
   const [editing, setEditing] = useState(false);
   const [text, setText] = useState(value ?? "");
   const saving = useRef(false);
+  const [busy, setBusy] = useState(false);
   const editor = useRef<HTMLInputElement & HTMLTextAreaElement>(null);
 
   useEffect(() => {
@@ -50,6 +55,7 @@ export function InlineField({ label, value, emptyText, placeholder, multiline, v
       return;
     }
     saving.current = true;
+    setBusy(true);
     try {
       await onSave(trimmed);
       setEditing(false);
@@ -57,6 +63,7 @@ export function InlineField({ label, value, emptyText, placeholder, multiline, v
       // The caller said why; the typed text stays for another try.
     } finally {
       saving.current = false;
+      setBusy(false);
     }
   };
 
@@ -90,5 +97,18 @@ export function InlineField({ label, value, emptyText, placeholder, multiline, v
     },
     className: `w-full rounded-md border border-accent-500 bg-surface px-2 py-1 outline-none ${className ?? ""}`,
   };
-  return multiline ? <textarea ref={editor} rows={4} {...shared} /> : <input ref={editor} {...shared} />;
+  if (!multiline) return <input ref={editor} {...shared} />;
+  // The notes keep Enter for new lines; their buttons save or cancel. A press on a button must not
+  // first blur the text area into a save of its own.
+  return (
+    <div className="space-y-2">
+      <textarea ref={editor} rows={4} {...shared} />
+      <div className="flex justify-end gap-2">
+        <button type="button" onMouseDown={(event) => event.preventDefault()} onClick={cancel}
+          className="rounded-lg border border-line px-3 py-1 text-sm hover:bg-surface-muted">{cancelText}</button>
+        <button type="button" disabled={busy} onMouseDown={(event) => event.preventDefault()} onClick={() => void save()}
+          className="rounded-lg bg-accent-600 px-3 py-1 text-sm font-semibold text-white hover:bg-accent-700 disabled:opacity-60">{busy ? savingText : saveText}</button>
+      </div>
+    </div>
+  );
 }
