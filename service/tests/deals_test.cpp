@@ -238,5 +238,59 @@ TEST(DealWinScore, IsTheStageMovedByItsExplainedFactors) {
   EXPECT_EQ(deals::scoreDeal("afsluttet", 90, {{"ghosting", 1.0, 1}}, "da")["win_score"], 100);
 }
 
+TEST(DealWinScore, ActivitiesAndMailExchangeAreFactorsOfTheirOwn) {
+  struct Case {
+    const char* name;
+    deals::DealWork work;
+    std::string kind;
+    double impact;
+  };
+  const auto work = [](int pending, int overdue, int in, int out, double days) {
+    return deals::DealWork{true, pending, overdue, in, out, days};
+  };
+  const std::vector<Case> cases = {
+      {"overdue activity", work(2, 1, 1, 1, 2), "activity", -5},
+      {"planned next step", work(1, 0, 1, 1, 2), "activity", 4},
+      {"no mail at all", work(1, 0, 0, 0, -1), "mail", -3},
+      {"silent for a month", work(1, 0, 3, 2, 30), "mail", -6},
+      {"fresh exchange both ways", work(1, 0, 3, 2, 1), "mail", 5},
+      {"older exchange both ways", work(1, 0, 3, 2, 12), "mail", 2},
+      {"customer not answered", work(1, 0, 2, 0, 1), "mail", -2},
+  };
+  for (const auto& test : cases) {
+    const auto analysis = deals::scoreDeal("forhandling", 3, {}, "en", test.work);
+    double sum = 0;
+    double impact = 0;
+    for (const auto& factor : analysis["factors"]) {
+      sum += factor["impact"].get<double>();
+      if (factor["kind"] == test.kind) impact = factor["impact"].get<double>();
+    }
+    EXPECT_DOUBLE_EQ(impact, test.impact) << test.name;
+    EXPECT_DOUBLE_EQ(analysis["win_score"].get<double>(), sum) << test.name << ": the score is the sum of its factors";
+  }
+}
+
+TEST_F(DealsTest, AnalysisCountsTheDealsOwnActivitiesAndMail) {
+  importMessages(user_, {{.id = "a1", .subject = "Tilbud", .body = "Kan I sende et tilbud?", .fromEmail = "lene@bageriet.dk", .hoursAgo = 5}});
+  const auto id = createDeal("Webshop", "lene@bageriet.dk", "forhandling");
+  ok("POST", "/deals/" + id + "/activities", {{"activity_type", "call"}, {"title", "Ring"}, {"due_date", "2020-01-01"}});
+  deals();  // the list reads the new mail first
+  const auto analysis = ok("POST", "/deals/" + id + "/analyze")["analysis"];
+  std::map<std::string, double> impacts;
+  for (const auto& factor : analysis["factors"]) impacts[factor["kind"].get<std::string>()] = factor["impact"].get<double>();
+  EXPECT_EQ(impacts["activity"], -5);
+  EXPECT_EQ(impacts["mail"], -2) << "the customer wrote and was not answered";
+  EXPECT_EQ(ok("GET", "/deals/" + id + "/analysis")["factors"], analysis["factors"]);
+
+  // Completing the overdue activity through the task list takes the factor away.
+  const auto activity = ok("GET", "/deals/" + id + "/activities")[0]["id"].get<std::string>();
+  const auto done = service_.client().Put("/api/activities/" + activity, user_.headers(), R"({"status":"completed"})", "application/json");
+  ASSERT_TRUE(done && done->status == 200);
+  const auto other = service_.signUp("Other");
+  const auto refused = service_.client().Put("/api/activities/" + activity, other.headers(), R"({"status":"pending"})", "application/json");
+  EXPECT_EQ(refused->status, 404);
+  for (const auto& factor : ok("POST", "/deals/" + id + "/analyze")["analysis"]["factors"]) EXPECT_NE(factor["kind"], "activity");
+}
+
 }  // namespace
 }  // namespace norva::testing

@@ -7,6 +7,7 @@
 #include "auth/routes.h"
 #include "core/Crypto.h"
 #include "db/Migrations.h"
+#include "customers/routes.h"
 #include "deals/routes.h"
 #include "drafts/routes.h"
 #include "integrations/routes.h"
@@ -38,6 +39,7 @@ void registerAllRoutes(Router& router, ServiceContext& context) {
   registerDealRoutes(router, context);
   registerStyleRoutes(router, context);
   registerDraftRoutes(router, context);
+  registerCustomerRoutes(router, context);
 }
 
 namespace {

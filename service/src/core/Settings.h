@@ -45,6 +45,8 @@ struct ServiceSettings {
   std::size_t maxUploadBytes = 25 * 1024 * 1024;
   // Mail files (mbox, .eml) brought into the program: large, so streamed to disk.
   std::size_t maxMailImportBytes = std::size_t{2} * 1024 * 1024 * 1024;
+  // Contact files (CSV) are read whole, in memory.
+  std::size_t maxContactImportBytes = 10 * 1024 * 1024;
 };
 
 }  // namespace norva

@@ -121,6 +121,18 @@ void ensureDemoPipeline(ServiceContext& context, const std::string& tenantId, co
                {{"from_stage", stageKeys[steps - 1]}, {"to_stage", plan.stage}}, movedAt);
       }
     }
+    // Every customer and prospect who wrote is a contact, grouped by company, with or without a deal.
+    for (const auto* group : {&cast.customers, &cast.prospects}) {
+      for (const auto& person : *group) {
+        if (!wroteToUs(connection, identity, person.email)) continue;
+        const auto id = CustomerStore::findOrCreate(connection, identity, person.email, person.name, person.organisation,
+                                                    now - hours(24 * 60));
+        connection.query("UPDATE customers SET tags = ? WHERE id = ?")
+            .bind(nlohmann::json::array({person.relation == "prospect" ? "lead" : "kunde"}).dump())
+            .bind(id)
+            .run();
+      }
+    }
     scanNewMail(connection, identity, now);
     std::vector<std::string> ids;
     {

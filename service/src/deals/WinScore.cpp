@@ -49,7 +49,7 @@ double rounded(double value) { return std::round(value * 10) / 10; }
 }  // namespace
 
 nlohmann::json scoreDeal(const std::string& stage, double daysInStage, const std::vector<ScoredSignal>& signals,
-                         const std::string& language) {
+                         const std::string& language, const DealWork& work) {
   const bool english = language == "en";
   const auto text = [&](const std::string& da, const std::string& en) { return english ? en : da; };
   nlohmann::json factors = nlohmann::json::array();
@@ -99,8 +99,41 @@ nlohmann::json scoreDeal(const std::string& stage, double daysInStage, const std
                      {"mitigation", text("Aftal et konkret næste skridt", "Agree on a concrete next step")}});
   }
 
-  const double win = std::clamp(base + signalPoints + agePoints, 1.0, 99.0);
-  const double health = std::clamp(60 + signalPoints * 1.5 + agePoints * 2, 0.0, 100.0);
+  double workPoints = 0;
+  const auto addWork = [&](const std::string& factor, double impact, const char* kind) {
+    workPoints += impact;
+    factors.push_back({{"factor", factor}, {"impact", impact}, {"kind", kind}});
+  };
+  if (work.known) {
+    if (work.overdueActivities > 0) {
+      addWork(text("Overskredet aktivitet", "Overdue activity"), -5, "activity");
+      risks.push_back({{"factor", text("En aftalt aktivitet er overskredet", "An agreed activity is overdue")},
+                       {"severity", "medium"},
+                       {"mitigation", text("Gør aktiviteten færdig eller flyt den", "Complete the activity or move it")}});
+    } else if (work.pendingActivities > 0) {
+      addWork(text("Næste skridt er planlagt", "Next step planned"), 4, "activity");
+    } else {
+      recommendations.push_back({{"action", text("Planlæg næste skridt", "Plan the next step")},
+                                 {"reason", text("Der er ingen planlagte aktiviteter", "No activity is scheduled")}});
+    }
+    const int mails = work.mailsIn + work.mailsOut;
+    if (mails == 0) {
+      addWork(text("Ingen korrespondance endnu", "No correspondence yet"), -3, "mail");
+    } else if (work.daysSinceLastMail > 21) {
+      const auto days = std::to_string(static_cast<int>(work.daysSinceLastMail));
+      addWork(text("Ingen mail i " + days + " dage", "No mail for " + days + " days"), -6, "mail");
+    } else if (work.mailsIn > 0 && work.mailsOut > 0) {
+      addWork(text("Løbende dialog (" + std::to_string(mails) + " mails)", "Ongoing exchange (" + std::to_string(mails) + " emails)"),
+              work.daysSinceLastMail <= 7 ? 5 : 2, "mail");
+    } else if (work.mailsOut == 0) {
+      addWork(text("Kunden venter på svar", "The customer is waiting for an answer"), -2, "mail");
+      recommendations.push_back({{"action", text("Svar kunden", "Answer the customer")},
+                                 {"reason", text("Kundens mails er ikke besvaret", "The customer's mail has not been answered")}});
+    }
+  }
+
+  const double win = std::clamp(base + signalPoints + agePoints + workPoints, 1.0, 99.0);
+  const double health = std::clamp(60 + signalPoints * 1.5 + agePoints * 2 + workPoints * 2, 0.0, 100.0);
   if (strongest.contains("meeting_booked") == false && stage == "kontakt") {
     recommendations.push_back({{"action", text("Foreslå et møde", "Propose a meeting")},
                                {"reason", text("Et møde flytter en ny kontakt hurtigst videre", "A meeting moves a new contact on fastest")}});
@@ -137,7 +170,26 @@ std::optional<nlohmann::json> analyzeDeal(Connection& connection, const Identity
       signals.push_back({rows.text(0), rows.real(1), days(mail::parseIsoTime(rows.text(2)).value_or(now))});
     }
   }
-  auto analysis = scoreDeal(stage, days(stageSince), signals, language);
+  DealWork work;
+  work.known = true;
+  {
+    const auto today = formatIsoTime(now).substr(0, 10);
+    auto row = connection.query(
+        "SELECT count(*), coalesce(sum(due_date < ?), 0) FROM deal_activities WHERE deal_id = ? AND status = 'pending'");
+    row.bind(today).bind(id).step();
+    work.pendingActivities = static_cast<int>(row.integer(0));
+    work.overdueActivities = static_cast<int>(row.integer(1));
+  }
+  {
+    auto row = connection.query(
+        "SELECT coalesce(sum(e.direction = 'incoming'), 0), coalesce(sum(e.direction <> 'incoming'), 0), max(e.received_at) "
+        "FROM deal_emails l JOIN emails e ON e.id = l.email_id WHERE l.deal_id = ? AND e.user_id = ?");
+    row.bind(id).bind(identity.userId).step();
+    work.mailsIn = static_cast<int>(row.integer(0));
+    work.mailsOut = static_cast<int>(row.integer(1));
+    if (!row.isNull(2)) work.daysSinceLastMail = days(mail::parseIsoTime(row.text(2)).value_or(now));
+  }
+  auto analysis = scoreDeal(stage, days(stageSince), signals, language, work);
   const auto stamp = formatIsoTime(now);
   analysis["last_analysis_at"] = stamp;
   connection

@@ -216,3 +216,14 @@ export async function createDealActivity(id: string, activity: NewDealActivity):
     }),
   });
 }
+
+/** Completes (or reopens) a scheduled activity of any deal. */
+export async function updateActivityStatus(id: string, status: "pending" | "completed"): Promise<void> {
+  await fetchWithAuth(`/activities/${segment(id)}`, { method: "PUT", body: json({ status }) });
+}
+
+/** The user's organisation, for sharing a deal; none when they belong to none. */
+export async function getMyOrganization(signal?: AbortSignal): Promise<{ id: string; name: string } | null> {
+  const answer = await fetchWithAuth<{ id?: unknown; name?: unknown }>("/organizations/me", { notFoundAsEmpty: true, signal });
+  return answer && typeof answer.id === "string" ? { id: answer.id, name: typeof answer.name === "string" ? answer.name : "" } : null;
+}

@@ -2,6 +2,8 @@ export { DealBoard } from "./board/DealBoard";
 export { SuggestedDealsCard } from "./SuggestedDealsCard";
 export {
   acceptSuggestedDeal,
+  createDeal,
+  getDeals,
   getDealByCustomerEmail,
   getSuggestedDeals,
   rejectSuggestedDeal,

@@ -7,4 +7,7 @@ export const dealKeys = {
   /** The board's deals with the pending stage suggestions. */
   board: deals.of("board"),
   notifications: deals.of("notifications"),
+  organization: deals.of("organization"),
+  activities: (dealId: string) => deals.of("activities", dealId),
+  emails: (dealId: string) => deals.of("emails", dealId),
 };

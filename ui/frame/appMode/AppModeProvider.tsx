@@ -3,6 +3,7 @@ import type { ReactNode } from "react";
 import { loadAppMode, storeAppMode } from "./appModeLoad";
 import type { AppMode, AppModeSources } from "./appModeLoad";
 import { appModeSources } from "./appModeSources";
+import { announceAppModeChange } from "./modeChanges";
 
 export interface AppModeState {
   mode: AppMode | null;
@@ -78,6 +79,7 @@ export function AppModeProvider({ children, sources = appModeSources }: AppModeP
     } finally {
       // The choice holds locally even when the service did not take it.
       setModeState(next);
+      announceAppModeChange(next);
       await storeAppMode(current, next);
       changeInFlight.current = false;
       setIsChangingMode(false);

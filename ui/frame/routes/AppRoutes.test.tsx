@@ -51,7 +51,7 @@ describe("route guards", () => {
     });
 
     it.each([
-      ["/customers/42", "Customers"],
+      ["/bookings?customer=42", "Bookings"],
       ["/tasks?id=17", "Tasks"],
       ["/agents/3/jobs/9", "Research job"],
       ["/settings/llm-provider?tab=model", "AI provider"],

@@ -23,6 +23,7 @@ function lazyScreen(load: () => Promise<ComponentType>) {
 
 const inbox = lazyScreen(() => import("@/features/mail").then((feature) => feature.InboxScreen));
 const deals = lazyScreen(() => import("@/features/deals").then((feature) => feature.DealBoard));
+const customers = lazyScreen(() => import("@/features/customers").then((feature) => feature.CustomersScreen));
 const integrations = lazyScreen(() => import("@/features/account").then((feature) => feature.IntegrationsScreen));
 const toneProfiles = lazyScreen(() => import("@/features/ai").then((feature) => feature.ToneProfilesScreen));
 const toneProfile = lazyScreen(() => import("@/features/ai").then((feature) => feature.ToneProfileDetailScreen));
@@ -51,8 +52,8 @@ export const signedInScreens: readonly ScreenRoute[] = [
   { path: "inbox/:id", element: <inbox.Screen /> },
   placeholder("tasks", "Tasks"),
   { path: "deals", element: <deals.Screen />, prefetch: deals.prefetch },
-  placeholder("customers", "Customers"),
-  placeholder("customers/:id", "Customers"),
+  { path: "customers", element: <customers.Screen />, prefetch: customers.prefetch },
+  { path: "customers/:id", element: <customers.Screen /> },
   placeholder("agents", "AI Control Center"),
   placeholder("ai-control-center", "AI Control Center"),
   placeholder("agents/research-jobs", "Research jobs"),

@@ -8,10 +8,11 @@ import { localStore } from "@/core/session";
 import { useAppMode } from "@/frame/appMode";
 import { useQueryClient } from "@/core/data";
 import { useToast } from "@/frame/toast";
-import { acceptStageSuggestion, archiveDeal, rejectStageSuggestion, updateDealStage, type Deal, type StageSuggestion } from "../api";
+import { acceptStageSuggestion, rejectStageSuggestion, type Deal, type StageSuggestion } from "../api";
 import { boardStageLabels, dealStages, type BoardColumnKey, type DealStage } from "../dealStages";
 import { dealKeys } from "../queryKeys";
 import { boardTexts } from "../texts";
+import { DealPanel } from "../panel/DealPanel";
 import { DealUpdatesPanel } from "../updates/DealUpdatesPanel";
 import { alwaysVisibleStages, columnKeys, filterDeals, formatMoney, groupColumns, neighbourColumnKey, type ViewMode } from "./boardModel";
 import { BoardSettingsDialog } from "./BoardSettingsDialog";
@@ -19,7 +20,6 @@ import { boardStorageKeys, defaultBoardSettings, loadBoardPreferences, storeBoar
 import { CreateDealDialog } from "./CreateDealDialog";
 import { DealCard } from "./DealCard";
 import { DealColumn } from "./DealColumn";
-import { DealSummaryDialog } from "./DealSummaryDialog";
 import { MissingDealsPanel } from "./MissingDealsPanel";
 import { useDealBoard } from "./useDealBoard";
 
@@ -47,12 +47,12 @@ function DealBoardScreen() {
   const [creating, setCreating] = useState(false);
   const [editingSettings, setEditingSettings] = useState(false);
   const [showMissing, setShowMissing] = useState(false);
-  const [selected, setSelected] = useState<Deal | null>(null);
+  const [selectedId, setSelectedId] = useState<string | null>(null);
   const [dragged, setDragged] = useState<Deal | null>(null);
   const [announcement, setAnnouncement] = useState("");
   const [searchParams, setSearchParams] = useSearchParams();
   const board = useDealBoard(settings);
-  const { deals, suggestions, loading, reload, moveDeal, removeSuggestion } = board;
+  const { deals, suggestions, loading, reload, moveDeal, removeSuggestion, patchDeal, removeDeal } = board;
 
   useEffect(() => {
     void loadBoardPreferences(localStore).then((stored) => {
@@ -70,14 +70,14 @@ function DealBoardScreen() {
   const wantedId = searchParams.get("id");
   useEffect(() => {
     if (!wantedId || loading) return;
-    const deal = deals.find((entry) => entry.id === wantedId);
-    if (deal) setSelected(deal);
+    if (deals.some((entry) => entry.id === wantedId)) setSelectedId(wantedId);
     setSearchParams((params) => {
       params.delete("id");
       return params;
     }, { replace: true });
   }, [wantedId, loading, deals, setSearchParams]);
 
+  const selectedDeal = useMemo(() => deals.find((deal) => deal.id === selectedId) ?? null, [deals, selectedId]);
   const labels = boardStageLabels[language] ?? boardStageLabels.da;
   const formatValue = useCallback((value: number) => formatMoney(value, locale, settings.currency), [locale, settings.currency]);
   const visible = useMemo(() => filterDeals(deals, searchText), [deals, searchText]);
@@ -144,17 +144,6 @@ function DealBoardScreen() {
     [removeSuggestion, refreshUpdates],
   );
 
-  const closeWith = async (work: () => Promise<void>, message: string) => {
-    setSelected(null);
-    try {
-      await work();
-      toast.success(message);
-      void reload();
-    } catch (error) {
-      console.error("[Deals] Closing action failed:", error);
-    }
-  };
-
   const storeViewMode = (mode: ViewMode) => {
     setViewMode(mode);
     void localStore.setItem(boardStorageKeys.viewMode, mode);
@@ -172,8 +161,7 @@ function DealBoardScreen() {
 
   const openDealById = useCallback(
     (id: string) => {
-      const deal = deals.find((entry) => entry.id === id);
-      if (deal) setSelected(deal);
+      if (deals.some((entry) => entry.id === id)) setSelectedId(id);
     },
     [deals],
   );
@@ -275,7 +263,7 @@ function DealBoardScreen() {
                   return (
                     <DealCard key={deal.id} deal={deal} suggestion={suggestion} texts={texts} formatValue={formatValue}
                       suggestionLabel={suggestion ? ((labels as Record<string, string>)[suggestion.suggestedStage] ?? suggestion.suggestedStage) : undefined}
-                      onOpen={setSelected} onStep={handleStep}
+                      onOpen={(deal) => setSelectedId(deal.id)} onStep={handleStep}
                       onAcceptSuggestion={(entry) => void handleAcceptSuggestion(entry)} onRejectSuggestion={(entry) => void handleRejectSuggestion(entry)} />
                   );
                 })}
@@ -295,10 +283,8 @@ function DealBoardScreen() {
         onCreated={(title) => { toast.success(texts.dealCreated, title); void reload(); }}
         onFailed={setErrorBanner} />
       <BoardSettingsDialog open={editingSettings} onOpenChange={setEditingSettings} settings={settings} onChange={handleSettingsChange} />
-      <DealSummaryDialog deal={selected} formatValue={formatValue} onClose={() => setSelected(null)}
-        onWon={(deal) => void closeWith(() => updateDealStage(deal.id, "afsluttet"), texts.wonDone)}
-        onLost={(deal) => void closeWith(() => updateDealStage(deal.id, "tabt"), texts.lostDone)}
-        onArchive={(deal) => void closeWith(() => archiveDeal(deal.id), texts.archived)} />
+      <DealPanel deal={selectedDeal} currency={settings.currency} onClose={() => setSelectedId(null)}
+        onDealChanged={patchDeal} onDealRemoved={removeDeal} onBoardReload={() => void reload()} />
     </div>
   );
 }

@@ -79,7 +79,13 @@ export function useDealBoard(settings: BoardSettings) {
     [setData],
   );
 
+  const patchDeal = useCallback((id: string, change: Partial<Deal>) => setData((current) => withDeal(current, id, change)), [setData]);
+  const removeDeal = useCallback(
+    (id: string) => setData((current) => current && { ...current, deals: current.deals.filter((deal) => deal.id !== id) }),
+    [setData],
+  );
+
   const deals = useMemo(() => query.data?.deals ?? [], [query.data]);
   const suggestions = useMemo(() => query.data?.suggestions ?? new Map<string, StageSuggestion>(), [query.data]);
-  return { deals, suggestions, loading: query.loading, error: query.error, reload: query.reload, moveDeal, removeSuggestion };
+  return { deals, suggestions, loading: query.loading, error: query.error, reload: query.reload, moveDeal, removeSuggestion, patchDeal, removeDeal };
 }
