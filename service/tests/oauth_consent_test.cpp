@@ -363,9 +363,10 @@ TEST(OAuthConsent, OverLongAddressesAndPasswordsAreRefusedBeforeTheyAreKept) {
     SCOPED_TRACE(each.email.size());
     for (int attempt = 0; attempt < 3; ++attempt) {
       EXPECT_EQ(service.post("/api/auth/login", {{"email", each.email}, {"password", each.password}})->status, 422);
-      EXPECT_EQ(submitConsent(service, "microsoft",
-                              allowSignOn(stateOf(signOnAddress(service)), each.email, each.password))->status,
-                each.pageStatus);
+      const auto page =
+          submitConsent(service, "microsoft", allowSignOn(stateOf(signOnAddress(service)), each.email, each.password));
+      ASSERT_TRUE(page) << httplib::to_string(page.error());
+      EXPECT_EQ(page->status, each.pageStatus);
     }
   }
   EXPECT_EQ(service.post("/api/auth/password", {{"current_password", longPassword}, {"new_password", "a new password"}},

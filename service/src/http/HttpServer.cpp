@@ -304,7 +304,9 @@ void HttpConnection::serve() {
   bool keepAlive = message.keep_alive() && !state_->stopping &&
                    ++served_ < state_->options.maxRequestsPerConnection &&
                    !sameHeaderName(response.header("Connection"), "close");
-  if (keepAlive && !parser_->is_done()) keepAlive = body.drain(maxDrainedBodyBytes);
+  // An unread body is read and dropped (up to a bound) even when the connection closes after
+  // this answer: a client still sending would otherwise meet a reset instead of the answer.
+  if (!parser_->is_done() && !body.drain(maxDrainedBodyBytes)) keepAlive = false;
   if (body.failed() || !parser_->is_done()) keepAlive = false;
   response.setHeader("Connection", keepAlive ? "keep-alive" : "close");
   const bool written = writeResponse(response, raw.method == "HEAD");
