@@ -23,7 +23,12 @@ slow_client() {
   while true; do
     exec 3<>"/dev/tcp/127.0.0.1/$port" 2>/dev/null || { sleep 0.2; continue; }
     printf 'GET /api/health HTTP/1.1\r\n' >&3 2>/dev/null || true
-    while printf 'X' >&3 2>/dev/null; do sleep 1; done
+    # `read -t` on the socket waits a second without starting a process (the service sends
+    # nothing until it closes the connection, which ends the wait early).
+    while printf 'X' >&3 2>/dev/null; do
+      read -r -t 1 -u 3 _ && break
+      [ $? -gt 128 ] || break
+    done
     exec 3>&-
   done
 }
@@ -35,4 +40,6 @@ done
 stop_slow_clients() { kill "${slow_pids[@]}" 2>/dev/null || true; wait "${slow_pids[@]}" 2>/dev/null || true; }
 trap 'stop_slow_clients; cleanup' EXIT
 sleep 2
-printf '%-8s %s\n' "8+70slow" "$(measure 8 "$origin/api/auth/profile")"
+connected=$(ss -Htn state established "( dport = :$port )" 2>/dev/null | wc -l)
+printf '%-8s %s\n' "8+slow" "$(measure 8 "$origin/api/auth/profile")"
+echo "(slow clients connected when measuring began: $connected of 70)"
