@@ -1,5 +1,6 @@
 #include "TestService.h"
 
+#include <signal.h>
 #include <stdlib.h>
 
 #include <atomic>
@@ -37,7 +38,8 @@ ServiceSettings testSettings(const std::filesystem::path& directory,
 }  // namespace
 
 TestService::TestService(const std::function<void(ServiceSettings&)>& adjust)
-    : app_(std::make_unique<ServiceApp>(
+    : ignoreBrokenPipes_((signal(SIGPIPE, SIG_IGN), true)),
+      app_(std::make_unique<ServiceApp>(
           testSettings(directory_.path(), adjust),
           [this] { return std::chrono::system_clock::now() + std::chrono::seconds(offsetSeconds_.load()); },
           [this](const std::string& line) {

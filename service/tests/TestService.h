@@ -69,6 +69,8 @@ class TestService {
   std::atomic<long long> offsetSeconds_{0};
   std::mutex logMutex_;
   std::vector<std::string> log_;
+  // A client writing to a connection the service closed gets an error, not SIGPIPE.
+  bool ignoreBrokenPipes_;
   std::unique_ptr<ServiceApp> app_;
   int port_ = 0;
   std::thread runner_;

@@ -47,7 +47,7 @@ class RouterTest : public ::testing::Test {
       return Reply::json({{"files", files}});
     }, {.access = Access::open, .body = BodyKind::upload});
 
-    server_ = std::make_unique<HttpServer>(router_, ServerOptions{4, 4096}, [this](const std::string& line) {
+    server_ = std::make_unique<HttpServer>(router_, ServerOptions{.threads = 4}, [this](const std::string& line) {
       std::lock_guard lock(logMutex_);
       log_.push_back(line);
     });

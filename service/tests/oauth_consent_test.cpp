@@ -2,9 +2,13 @@
 // browser to, and what the pages show.
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <thread>
+
 #include <chrono>
 
 #include "TestService.h"
+#include "auth/PasswordHasher.h"
 #include "app/DemoAccount.h"
 #include "oauth_consent_client.h"
 
@@ -304,6 +308,107 @@ TEST(OAuthConsent, TheDemoAccountIsOfferedOnTheSignOnPageAndNeedsItsPassword) {
   EXPECT_EQ(page->body.find("norva-demo"), std::string::npos) << "a password is never filled in";
   EXPECT_EQ(submitConsent(service, "microsoft", allowSignOn(stateOf(address), "demo@norva.ai", ""))->status, 401);
   EXPECT_EQ(submitConsent(service, "microsoft", allowSignOn(stateOf(address), "demo@norva.ai", "norva-demo"))->status, 303);
+}
+
+TEST(OAuthConsent, EveryPasswordCheckSharesOneThrottle) {
+  TestService service([](ServiceSettings& settings) {
+    settings.loginFreeAttempts = 2;
+    settings.loginDelaySeconds = 30;
+  });
+  const auto owner = service.signUp();
+  const auto login = [&](const std::string& password) {
+    return service.post("/api/auth/login", {{"email", owner.email}, {"password", password}})->status;
+  };
+  const auto consent = [&](const std::string& password) {
+    return submitConsent(service, "microsoft", allowSignOn(stateOf(signOnAddress(service)), owner.email, password))->status;
+  };
+  const auto changePassword = [&](const std::string& current) {
+    return service.post("/api/auth/password", {{"current_password", current}, {"new_password", "a new password"}},
+                        owner.headers())->status;
+  };
+
+  // Failures on the sign-in call slow the consent page down for that address, and back.
+  EXPECT_EQ(login("wrong one"), 401);
+  EXPECT_EQ(login("wrong two"), 401);
+  EXPECT_EQ(consent(owner.password), 429) << "the page must not sign in an address the API refuses";
+  service.advanceClock(std::chrono::seconds(31));
+  EXPECT_EQ(consent("wrong three"), 401);
+  EXPECT_EQ(login(owner.password), 429);
+  service.advanceClock(std::chrono::seconds(61));
+  EXPECT_EQ(consent(owner.password), 303);
+
+  // Password change counts against the same address.
+  EXPECT_EQ(changePassword("wrong one"), 400);
+  EXPECT_EQ(login("wrong two"), 401);
+  EXPECT_EQ(changePassword(owner.password), 429);
+  EXPECT_EQ(login(owner.password), 429);
+}
+
+TEST(OAuthConsent, OverLongAddressesAndPasswordsAreRefusedBeforeTheyAreKept) {
+  TestService service([](ServiceSettings& settings) { settings.loginFreeAttempts = 2; });
+  const auto owner = service.signUp();
+  const std::string longAddress = std::string(512 * 1024, 'a') + "@example.com";
+  const std::string longPassword(1025, 'p');
+  struct Case {
+    std::string email;
+    std::string password;
+    int pageStatus;  // the page's form is capped at 16 KiB as a whole
+  };
+  const Case cases[] = {
+      {longAddress, "a password", 413},
+      {std::string(309, 'a') + "@example.com", "a password", 422},  // 321 bytes
+      {owner.email, longPassword, 422},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.email.size());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      EXPECT_EQ(service.post("/api/auth/login", {{"email", each.email}, {"password", each.password}})->status, 422);
+      const auto page =
+          submitConsent(service, "microsoft", allowSignOn(stateOf(signOnAddress(service)), each.email, each.password));
+      ASSERT_TRUE(page) << httplib::to_string(page.error());
+      EXPECT_EQ(page->status, each.pageStatus);
+    }
+  }
+  EXPECT_EQ(service.post("/api/auth/password", {{"current_password", longPassword}, {"new_password", "a new password"}},
+                         owner.headers())->status,
+            422);
+  // None of them counted as a failed guess of the owner's password.
+  EXPECT_EQ(service.post("/api/auth/login", {{"email", owner.email}, {"password", owner.password}})->status, 200);
+  EXPECT_EQ(service.app().context().loginThrottle.recordCount(), 0u);
+}
+
+TEST(OAuthConsent, PasswordChecksBeyondTheHashingSlotsWaitThenGetRetryAfter) {
+  TestService service([](ServiceSettings& settings) {
+    settings.passwordHashSlots = 1;
+    settings.passwordHashWaitMilliseconds = 0;
+    settings.threads = 8;
+    settings.loginFreeAttempts = 100;
+  });
+  const auto owner = service.signUp();
+  std::vector<std::thread> clients;
+  std::mutex mutex;
+  std::vector<httplib::Result> results;
+  for (int index = 0; index < 8; ++index) {
+    clients.emplace_back([&] {
+      httplib::Client client("127.0.0.1", service.port());
+      auto result = client.Post("/api/auth/login", nlohmann::json{{"email", owner.email}, {"password", "wrong password"}}.dump(),
+                                "application/json");
+      std::lock_guard lock(mutex);
+      results.push_back(std::move(result));
+    });
+  }
+  for (auto& client : clients) client.join();
+  int busy = 0;
+  for (const auto& result : results) {
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(result->status == 401 || result->status == 429) << result->status << result->body;
+    if (result->status == 429) {
+      ++busy;
+      EXPECT_EQ(result->get_header_value("Retry-After"), "1");
+    }
+  }
+  EXPECT_GT(busy, 0);
+  limitPasswordHashing(2, std::chrono::milliseconds(2000));
 }
 
 }  // namespace

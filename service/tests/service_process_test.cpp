@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <thread>
 #include <chrono>
 #include <regex>
 #include <string>
@@ -80,6 +82,7 @@ class ServiceProcess {
 
   void signal(int number) { kill(pid_, number); }
   const std::string& output() const { return text_; }
+  pid_t pid() const { return pid_; }
 
  private:
   bool readSome(std::chrono::steady_clock::time_point deadline) {
@@ -166,6 +169,49 @@ TEST(ServiceProcess, ReportsAPortInUse) {
   ServiceProcess second({"--listen", "127.0.0.1:" + match[1].str(), "--db", (directory.path() / "b.db").string()});
   EXPECT_EQ(second.waitForExit(), 1);
   EXPECT_NE(second.output().find("is the port in use?"), std::string::npos) << second.output();
+}
+
+// The peak resident memory of a process in KiB (VmHWM).
+long peakMemoryKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+TEST(ServiceProcess, ConcurrentFailedSignInsHashOnlyAFewPasswordsAtOnce) {
+  TemporaryDirectory directory;
+  ServiceProcess process({"--listen", "127.0.0.1:0", "--db", (directory.path() / "service.db").string(),
+                          "--password-hash-slots", "2", "--password-hash-wait-ms", "30000",
+                          "--login-free-attempts", "1000", "--client-free-attempts", "1000"});
+  const auto match = process.waitForLine(listening);
+  ASSERT_FALSE(match.empty()) << process.output();
+  const int port = std::stoi(match[1]);
+  httplib::Client client("127.0.0.1", port);
+  const auto signUp = client.Post("/api/auth/signup",
+                                  R"({"email":"owner@example.com","password":"a long password","accept_terms":true})",
+                                  "application/json");
+  ASSERT_TRUE(signUp && signUp->status == 201);
+  const long before = peakMemoryKiB(process.pid());  // one hashing already done
+
+  std::vector<std::thread> attackers;
+  for (int index = 0; index < 8; ++index) {
+    attackers.emplace_back([port, index] {
+      httplib::Client attacker("127.0.0.1", port);
+      attacker.set_read_timeout(std::chrono::seconds(60));
+      for (int round = 0; round < 2; ++round) {
+        const std::string email = index % 2 == 0 ? "owner@example.com" : "nobody@example.com";
+        attacker.Post("/api/auth/login", R"({"email":")" + email + R"(","password":"wrong password"})",
+                      "application/json");
+      }
+    });
+  }
+  for (auto& attacker : attackers) attacker.join();
+  const long grown = peakMemoryKiB(process.pid()) - before;
+  // Each argon2id run holds 64 MiB; eight at once would add some 450 MiB.
+  EXPECT_LT(grown, 160 * 1024) << grown << " KiB";
 }
 
 }  // namespace

@@ -12,26 +12,59 @@ namespace norva {
 namespace {
 
 TEST(LoginThrottle, FreeAttemptsThenDoublingWaitsCappedAtFifteenMinutes) {
-  LoginThrottle throttle(3, std::chrono::seconds(2));
+  LoginThrottle throttle(3, 1000, std::chrono::seconds(2));
   const TimePoint start{};
   for (int failure = 0; failure < 3; ++failure) {
-    EXPECT_EQ(throttle.secondsToWait("a@x.dk", start), 0);
-    throttle.recordFailure("a@x.dk", start);
+    EXPECT_EQ(throttle.secondsToWait("a@x.dk", "10.0.0.1", start), 0);
+    throttle.recordFailure("a@x.dk", "10.0.0.1", start);
   }
-  EXPECT_EQ(throttle.secondsToWait("a@x.dk", start), 2);
-  EXPECT_EQ(throttle.secondsToWait("b@x.dk", start), 0);
+  EXPECT_EQ(throttle.secondsToWait("a@x.dk", "10.0.0.1", start), 2);
+  // The account is slowed down from any client; other accounts are not.
+  EXPECT_EQ(throttle.secondsToWait("a@x.dk", "10.0.0.2", start), 2);
+  EXPECT_EQ(throttle.secondsToWait("b@x.dk", "10.0.0.1", start), 0);
   std::int64_t expected = 2;
   TimePoint now = start;
   for (int failure = 4; failure < 20; ++failure) {
     now += std::chrono::seconds(expected);
-    throttle.recordFailure("a@x.dk", now);
+    throttle.recordFailure("a@x.dk", "10.0.0.1", now);
     expected = std::min<std::int64_t>(expected * 2, 900);
-    EXPECT_EQ(throttle.secondsToWait("a@x.dk", now), expected) << failure;
+    EXPECT_EQ(throttle.secondsToWait("a@x.dk", "10.0.0.1", now), expected) << failure;
   }
   // An hour of quiet forgets the address.
   now += std::chrono::hours(2);
-  throttle.recordFailure("a@x.dk", now);
-  EXPECT_EQ(throttle.secondsToWait("a@x.dk", now), 0);
+  throttle.recordFailure("a@x.dk", "10.0.0.1", now);
+  EXPECT_EQ(throttle.secondsToWait("a@x.dk", "10.0.0.1", now), 0);
+}
+
+TEST(LoginThrottle, OneClientGuessingManyAccountsIsSlowedDownToo) {
+  LoginThrottle throttle(5, 3, std::chrono::seconds(2));
+  const TimePoint now{};
+  for (const char* account : {"a@x.dk", "b@x.dk", "c@x.dk"}) {
+    EXPECT_EQ(throttle.secondsToWait(account, "10.0.0.9", now), 0);
+    throttle.recordFailure(account, "10.0.0.9", now);
+  }
+  EXPECT_EQ(throttle.secondsToWait("d@x.dk", "10.0.0.9", now), 2);
+  EXPECT_EQ(throttle.secondsToWait("d@x.dk", "10.0.0.8", now), 0);
+  // A success clears the account, not the client that guessed.
+  throttle.recordSuccess("a@x.dk");
+  EXPECT_EQ(throttle.secondsToWait("a@x.dk", "10.0.0.9", now), 2);
+  EXPECT_EQ(throttle.secondsToWait("a@x.dk", "10.0.0.8", now), 0);
+}
+
+TEST(LoginThrottle, TableStaysBoundedAndDropsTheQuietestRecordFirst) {
+  LoginThrottle throttle(1, 1, std::chrono::seconds(60), 50);
+  TimePoint now{};
+  throttle.recordFailure("target@x.dk", "10.0.0.1", now);
+  for (int index = 0; index < 500; ++index) {
+    now += std::chrono::milliseconds(1);
+    // Addresses of a megabyte each cost one fixed-size record, not their length.
+    throttle.recordFailure(std::string(1024 * 1024, static_cast<char>('a' + index % 26)) + std::to_string(index),
+                           "10.0.0.1", now);
+    EXPECT_LE(throttle.recordCount(), 50u);
+  }
+  // The oldest record went to make room; the busy client's record stayed.
+  EXPECT_EQ(throttle.secondsToWait("target@x.dk", "10.0.0.2", now), 0);
+  EXPECT_GT(throttle.secondsToWait("someone@x.dk", "10.0.0.1", now), 0);
 }
 
 TEST(Migrations, ApplyOnceInOrderAndRefuseDuplicateIds) {

@@ -57,7 +57,14 @@ std::string usageText() {
   --sync-step-delay MS        pause after each step of a mailbox sync (default 0)
   --llm-base-url URL          chat-completions endpoint for drafts (key from NORVA_LLM_API_KEY); default off
   --llm-model NAME            model asked at that endpoint
-  --threads N                 worker threads (default 64)
+  --client-free-attempts N    failed password checks per client address before tries are slowed (default 20)
+  --password-hash-slots N     password checks hashing at once (default 2; each holds 64 MiB)
+  --password-hash-wait-ms MS  how long a check waits for a slot before 429 (default 2000)
+  --threads N                 threads running requests (default 64)
+  --head-deadline-ms MS       time for a whole request head to arrive (default 10000)
+  --idle-timeout-ms MS        how long an idle kept-alive connection stays open (default 5000)
+  --max-requests-per-connection N  requests one connection may carry (default 1000)
+  --max-connections-per-client N   open connections per client address (default 128)
   --max-upload-bytes N        largest accepted upload (default 26214400, 25 MiB)
   --max-mail-import-bytes N   largest mail file imported through the program (default 2147483648, 2 GiB)
   --help                      show this text
@@ -108,6 +115,20 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       }
     } else if (option == "--llm-model") {
       settings.llmModel = value();
+    } else if (option == "--client-free-attempts") {
+      settings.clientFreeAttempts = static_cast<int>(parseNumber(option, value(), 1, 100000));
+    } else if (option == "--password-hash-slots") {
+      settings.passwordHashSlots = static_cast<std::size_t>(parseNumber(option, value(), 1, 64));
+    } else if (option == "--password-hash-wait-ms") {
+      settings.passwordHashWaitMilliseconds = parseNumber(option, value(), 0, 60'000);
+    } else if (option == "--head-deadline-ms") {
+      settings.headDeadlineMilliseconds = parseNumber(option, value(), 50, 600'000);
+    } else if (option == "--idle-timeout-ms") {
+      settings.idleTimeoutMilliseconds = parseNumber(option, value(), 50, 600'000);
+    } else if (option == "--max-requests-per-connection") {
+      settings.maxRequestsPerConnection = static_cast<std::size_t>(parseNumber(option, value(), 1, 1'000'000));
+    } else if (option == "--max-connections-per-client") {
+      settings.maxConnectionsPerClient = static_cast<std::size_t>(parseNumber(option, value(), 1, 100'000));
     } else if (option == "--threads") {
       settings.threads = static_cast<std::size_t>(parseNumber(option, value(), 1, 1024));
     } else if (option == "--max-upload-bytes") {

@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HealthRoutes.h"
+#include "auth/PasswordHasher.h"
 #include "auth/routes.h"
 #include "core/Crypto.h"
 #include "db/Migrations.h"
@@ -44,6 +45,16 @@ void registerAllRoutes(Router& router, ServiceContext& context) {
 
 namespace {
 
+ServerOptions serverOptions(const ServiceSettings& settings) {
+  ServerOptions options;
+  options.threads = settings.threads;
+  options.headDeadline = std::chrono::milliseconds(settings.headDeadlineMilliseconds);
+  options.idleTimeout = std::chrono::milliseconds(settings.idleTimeoutMilliseconds);
+  options.maxRequestsPerConnection = settings.maxRequestsPerConnection;
+  options.maxConnectionsPerClient = settings.maxConnectionsPerClient;
+  return options;
+}
+
 Database& migrated(Database& database) {
   database.migrate(allMigrations());
   return database;
@@ -54,9 +65,13 @@ Database& migrated(Database& database) {
 ServiceApp::ServiceApp(ServiceSettings settings, Clock clock, HttpServer::LogSink log)
     : settings_(std::move(settings)),
       database_((initializeCrypto(), settings_.databasePath)),
-      context_{migrated(database_), settings_, std::move(clock)},
+      loginThrottle_(settings_.loginFreeAttempts, settings_.clientFreeAttempts,
+                     std::chrono::seconds(settings_.loginDelaySeconds)),
+      context_{migrated(database_), settings_, std::move(clock), loginThrottle_},
       router_(CorsPolicy(settings_.allowedOrigins), settings_.maxUploadBytes),
-      server_(router_, {settings_.threads, std::max(settings_.maxUploadBytes, settings_.maxMailImportBytes)}, log) {
+      server_(router_, serverOptions(settings_), log) {
+  limitPasswordHashing(settings_.passwordHashSlots,
+                       std::chrono::milliseconds(settings_.passwordHashWaitMilliseconds));
   router_.setErrorLog(log);
   router_.setUploadDirectory(mail::uploadDirectoryFor(settings_.databasePath));
   installAuthenticator(router_, context_);
@@ -72,6 +87,12 @@ int ServiceApp::bind() {
     settings_.publicUrl = defaultPublicUrl(settings_.listenHost, port);
   }
   router_.allowOrigin(originOf(settings_.publicUrl));
+  // Only names this machine is reached by: a page on a stranger's name that resolves here
+  // (DNS rebinding) is refused. Loopback literals cannot be rebound.
+  for (const auto& host : {settings_.listenHost, std::string("localhost"), std::string("127.0.0.1"),
+                           std::string("::1"), hostOf(settings_.publicUrl)}) {
+    router_.allowHost(host);
+  }
   return port;
 }
 

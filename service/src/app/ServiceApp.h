@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "auth/LoginThrottle.h"
 #include "core/Clock.h"
 #include "core/ServiceContext.h"
 #include "core/Settings.h"
@@ -29,6 +30,7 @@ class ServiceApp {
  private:
   ServiceSettings settings_;
   Database database_;
+  LoginThrottle loginThrottle_;
   ServiceContext context_;
   Router router_;
   HttpServer server_;

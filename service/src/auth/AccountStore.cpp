@@ -54,6 +54,14 @@ std::optional<std::string> AccountStore::passwordHash(Connection& connection,
   return found.text(0);
 }
 
+std::optional<StoredPassword> AccountStore::storedPassword(Connection& connection,
+                                                          const std::string& tenantId,
+                                                          const std::string& userId) {
+  auto found = connection.query("SELECT email, password_hash FROM users WHERE id = ? AND tenant_id = ?");
+  if (!found.bind(userId).bind(tenantId).step()) return std::nullopt;
+  return StoredPassword{found.text(0), found.text(1)};
+}
+
 void AccountStore::setPasswordHash(Connection& connection, const std::string& tenantId,
                                    const std::string& userId, const std::string& hash,
                                    TimePoint now) {

@@ -22,6 +22,11 @@ struct AccountIds {
   std::string userId;
 };
 
+struct StoredPassword {
+  std::string email;
+  std::string hash;
+};
+
 struct Credentials {
   std::string tenantId;
   std::string userId;
@@ -36,6 +41,8 @@ class AccountStore {
   static std::optional<Credentials> findByEmail(Connection& connection, const std::string& email);
   static std::optional<std::string> passwordHash(Connection& connection, const std::string& tenantId,
                                                  const std::string& userId);
+  static std::optional<StoredPassword> storedPassword(Connection& connection, const std::string& tenantId,
+                                                      const std::string& userId);
   static void setPasswordHash(Connection& connection, const std::string& tenantId,
                               const std::string& userId, const std::string& hash, TimePoint now);
   // Deletes the user and everything that references it; the tenant too once nobody is left in it.

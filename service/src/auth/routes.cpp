@@ -69,11 +69,16 @@ Reply handleSignup(ServiceContext& context, const SessionStore& sessions, Reques
   return Reply::json(sessionAnswer(session), 201);
 }
 
-Reply handleLogin(ServiceContext& context, const SessionStore& sessions, LoginThrottle& throttle,
-                  Request& request) {
-  const std::string email = normalizeEmail(requiredString(request.body(), "email"));
+Reply handleLogin(ServiceContext& context, const SessionStore& sessions, Request& request) {
+  const std::string givenEmail = requiredString(request.body(), "email");
   const std::string password = requiredString(request.body(), "password");
-  if (const auto wait = throttle.secondsToWait(email, context.clock()); wait > 0) {
+  // Refused before anything is kept or hashed.
+  if (givenEmail.size() > maximumEmailBytes) throw invalidField("Enter a valid email address");
+  checkGivenPassword(password);
+  const std::string email = normalizeEmail(givenEmail);
+  auto& throttle = context.loginThrottle;
+  const auto& client = request.clientAddress();
+  if (const auto wait = throttle.secondsToWait(email, client, context.clock()); wait > 0) {
     throw HttpError(429, "Too many failed sign-in attempts. Try again in " +
                              std::to_string(wait) + " seconds.")
         .withHeader("Retry-After", std::to_string(wait));
@@ -83,7 +88,7 @@ Reply handleLogin(ServiceContext& context, const SessionStore& sessions, LoginTh
   const bool valid = credentials ? verifyPassword(credentials->passwordHash, password)
                                  : (verifyAgainstNothing(password), false);
   if (!valid) {
-    throttle.recordFailure(email, context.clock());
+    throttle.recordFailure(email, client, context.clock());
     throw unauthorized("Invalid email or password");
   }
   throttle.recordSuccess(email);
@@ -141,8 +146,6 @@ void installAuthenticator(Router& router, ServiceContext& context) {
 void registerAuthRoutes(Router& router, ServiceContext& context) {
   const RouteOptions open{.access = Access::open};
   auto sessions = std::make_shared<SessionStore>(makeSessionStore(context));
-  auto throttle = std::make_shared<LoginThrottle>(
-      context.settings.loginFreeAttempts, std::chrono::seconds(context.settings.loginDelaySeconds));
 
   router.post("/auth/signup",
               [&context, sessions](Request& request) {
@@ -150,8 +153,8 @@ void registerAuthRoutes(Router& router, ServiceContext& context) {
               },
               open);
   router.post("/auth/login",
-              [&context, sessions, throttle](Request& request) {
-                return handleLogin(context, *sessions, *throttle, request);
+              [&context, sessions](Request& request) {
+                return handleLogin(context, *sessions, request);
               },
               open);
   router.post("/auth/refresh",

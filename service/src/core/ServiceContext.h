@@ -6,12 +6,15 @@
 namespace norva {
 
 class Database;
+class LoginThrottle;
 
-// What every domain's routes get: the database, the settings and the clock.
+// What every domain's routes get: the database, the settings, the clock, and the one throttle
+// every password check shares.
 struct ServiceContext {
   Database& database;
   const ServiceSettings& settings;
   Clock clock;
+  LoginThrottle& loginThrottle;
 };
 
 }  // namespace norva

@@ -41,7 +41,19 @@ struct ServiceSettings {
   std::string llmModel;
   std::string llmApiKey;
 
+  // How long a password check waits for one of the hashing slots (each argon2id run holds
+  // 64 MiB) before the request is answered 429; the slots themselves.
+  std::size_t passwordHashSlots = 2;
+  std::int64_t passwordHashWaitMilliseconds = 2000;
+  // Failed password checks from one client address (any account) before its tries must wait.
+  int clientFreeAttempts = 20;
+
   std::size_t threads = 64;
+  // Connection limits against slow and idle clients (see http/HttpServer.h).
+  std::int64_t headDeadlineMilliseconds = 10'000;
+  std::int64_t idleTimeoutMilliseconds = 5'000;
+  std::size_t maxRequestsPerConnection = 1000;
+  std::size_t maxConnectionsPerClient = 128;
   std::size_t maxUploadBytes = 25 * 1024 * 1024;
   // Mail files (mbox, .eml) brought into the program: large, so streamed to disk.
   std::size_t maxMailImportBytes = std::size_t{2} * 1024 * 1024 * 1024;

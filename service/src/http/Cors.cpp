@@ -1,13 +1,19 @@
 #include "http/Cors.h"
 
-#include <httplib.h>
-
 namespace norva {
 
 std::string originOf(const std::string& address) {
   const auto scheme = address.find("://");
   if (scheme == std::string::npos) return address;
   return address.substr(0, address.find('/', scheme + 3));
+}
+
+std::string hostOf(const std::string& address) {
+  const auto scheme = address.find("://");
+  const auto start = scheme == std::string::npos ? 0 : scheme + 3;
+  std::string authority = address.substr(start, address.find_first_of("/?#", start) - start);
+  const auto at = authority.rfind('@');
+  return at == std::string::npos ? authority : authority.substr(at + 1);
 }
 
 CorsPolicy::CorsPolicy(const std::vector<std::string>& extraOrigins)
@@ -20,20 +26,20 @@ CorsPolicy::CorsPolicy(const std::vector<std::string>& extraOrigins)
   }
 }
 
-void CorsPolicy::addHeaders(httplib::Response& response, const std::string& origin) const {
-  response.set_header("Access-Control-Allow-Origin", origin);
-  response.set_header("Vary", "Origin");
-  response.set_header("Access-Control-Expose-Headers",
+void CorsPolicy::addHeaders(Response& response, const std::string& origin) const {
+  response.setHeader("Access-Control-Allow-Origin", origin);
+  response.setHeader("Vary", "Origin");
+  response.setHeader("Access-Control-Expose-Headers",
                       "Content-Disposition, Content-Length, Retry-After");
 }
 
-void CorsPolicy::addPreflightHeaders(httplib::Response& response,
+void CorsPolicy::addPreflightHeaders(Response& response,
                                      const std::string& origin) const {
   addHeaders(response, origin);
-  response.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, PATCH, DELETE, OPTIONS");
-  response.set_header("Access-Control-Allow-Headers",
+  response.setHeader("Access-Control-Allow-Methods", "GET, POST, PUT, PATCH, DELETE, OPTIONS");
+  response.setHeader("Access-Control-Allow-Headers",
                       "Authorization, Content-Type, X-Tenant-ID, X-User-ID, X-Language");
-  response.set_header("Access-Control-Max-Age", "600");
+  response.setHeader("Access-Control-Max-Age", "600");
 }
 
 }  // namespace norva

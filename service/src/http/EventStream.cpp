@@ -1,7 +1,5 @@
 #include "http/EventStream.h"
 
-#include <httplib.h>
-
 #include <string>
 
 namespace norva {
@@ -24,8 +22,7 @@ bool EventStreamWriter::done() { return write("data: [DONE]\n\n"); }
 
 bool EventStreamWriter::write(std::string_view line) {
   if (!open_) return false;
-  if (sink_.is_writable && !sink_.is_writable()) open_ = false;
-  if (open_ && !sink_.write(line.data(), line.size())) open_ = false;
+  if (!send_(line)) open_ = false;
   return open_;
 }
 

@@ -5,17 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
-namespace httplib {
-class DataSink;
-}
-
 namespace norva {
 
 // Writes a server-sent event stream in the UI's framing: one "data: <json>" line per event,
 // a blank line after each, and "data: [DONE]" at the end.
 class EventStreamWriter {
  public:
-  explicit EventStreamWriter(httplib::DataSink& sink) : sink_(sink) {}
+  // `send` writes raw bytes to the client; false once it has gone.
+  using Send = std::function<bool(std::string_view bytes)>;
+  explicit EventStreamWriter(Send send) : send_(std::move(send)) {}
 
   // Each returns false once the client has gone; producers should then stop.
   bool token(std::string_view text);
@@ -26,7 +24,7 @@ class EventStreamWriter {
  private:
   bool write(std::string_view line);
 
-  httplib::DataSink& sink_;
+  Send send_;
   bool open_ = true;
 };
 

@@ -1,7 +1,5 @@
 #include "http/Reply.h"
 
-#include <httplib.h>
-
 #include <exception>
 #include <memory>
 
@@ -49,36 +47,32 @@ Reply Reply::html(std::string page, int status) {
   return reply;
 }
 
-void Reply::writeTo(httplib::Response& response) && {
+void Reply::writeTo(Response& response) && {
   response.status = status_;
-  for (auto& [name, value] : headers_) response.set_header(name, value);
+  for (auto& [name, value] : headers_) response.setHeader(name, value);
   switch (kind_) {
     case Kind::json:
-      response.set_content(json_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                           "application/json");
+      response.setContent(json_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                          "application/json");
       break;
     case Kind::empty:
       break;
     case Kind::file:
-      response.set_content(std::move(content_), contentType_);
+      response.setContent(std::move(content_), contentType_);
       break;
     case Kind::stream: {
-      response.set_header("Cache-Control", "no-cache");
-      auto producer = std::make_shared<EventStreamProducer>(std::move(producer_));
-      response.set_chunked_content_provider(
-          "text/event-stream", [producer](std::size_t, httplib::DataSink& sink) {
-            EventStreamWriter writer(sink);
-            try {
-              (*producer)(writer);
-            } catch (const std::exception&) {
-              writer.error("The answer could not be completed. Please try again.");
-            } catch (...) {
-              writer.error("The answer could not be completed. Please try again.");
-            }
-            writer.done();
-            sink.done();
-            return true;
-          });
+      response.setHeader("Cache-Control", "no-cache");
+      response.setHeader("Content-Type", "text/event-stream");
+      response.stream = [producer = std::move(producer_)](EventStreamWriter& writer) {
+        try {
+          producer(writer);
+        } catch (const std::exception&) {
+          writer.error("The answer could not be completed. Please try again.");
+        } catch (...) {
+          writer.error("The answer could not be completed. Please try again.");
+        }
+        writer.done();
+      };
       break;
     }
   }

@@ -8,10 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "http/EventStream.h"
-
-namespace httplib {
-struct Response;
-}
+#include "http/Exchange.h"
 
 namespace norva {
 
@@ -31,7 +28,7 @@ class Reply {
   }
 
   int status() const { return status_; }
-  void writeTo(httplib::Response& response) &&;
+  void writeTo(Response& response) &&;
 
  private:
   enum class Kind { json, empty, stream, file };

@@ -1,7 +1,5 @@
 #include "http/Request.h"
 
-#include <httplib.h>
-
 #include <charconv>
 #include <stdexcept>
 
@@ -20,9 +18,9 @@ const std::string& Request::parameter(std::string_view name) const {
 }
 
 std::optional<std::string> Request::query(std::string_view name) const {
-  const std::string key(name);
-  if (!raw_.has_param(key)) return std::nullopt;
-  return raw_.get_param_value(key);
+  const auto found = raw_.query.find(std::string(name));
+  if (found == raw_.query.end()) return std::nullopt;
+  return found->second;
 }
 
 long long Request::queryInteger(std::string_view name, long long fallback, long long minimum,
@@ -40,10 +38,12 @@ long long Request::queryInteger(std::string_view name, long long fallback, long 
 }
 
 std::optional<std::string> Request::header(std::string_view name) const {
-  const std::string key(name);
-  if (!raw_.has_header(key)) return std::nullopt;
-  return raw_.get_header_value(key);
+  const auto* value = findHeader(raw_.headers, name);
+  if (value == nullptr) return std::nullopt;
+  return *value;
 }
+
+const std::string& Request::clientAddress() const { return raw_.clientAddress; }
 
 std::string Request::language() const {
   const auto value = header("X-Language");

@@ -10,11 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "http/Exchange.h"
 #include "http/Identity.h"
-
-namespace httplib {
-struct Request;
-}
 
 namespace norva {
 
@@ -31,7 +28,7 @@ struct UploadedFile {
 // What a handler sees of a request: its path parameters, query, headers, identity and body.
 class Request {
  public:
-  Request(const httplib::Request& raw, std::map<std::string, std::string, std::less<>> parameters)
+  Request(const RawRequest& raw, std::map<std::string, std::string, std::less<>> parameters)
       : raw_(raw), parameters_(std::move(parameters)) {}
 
   const std::string& method() const;
@@ -42,6 +39,8 @@ class Request {
   long long queryInteger(std::string_view name, long long fallback, long long minimum,
                          long long maximum) const;
   std::optional<std::string> header(std::string_view name) const;
+  // The peer's IP address, for throttles kept per client.
+  const std::string& clientAddress() const;
   // The UI language from X-Language, "da" when absent or unknown.
   std::string language() const;
 
@@ -59,7 +58,7 @@ class Request {
   void setFormFields(std::multimap<std::string, std::string> fields) { formFields_ = std::move(fields); }
 
  private:
-  const httplib::Request& raw_;
+  const RawRequest& raw_;
   std::map<std::string, std::string, std::less<>> parameters_;
   std::optional<Identity> identity_;
   nlohmann::json body_ = nlohmann::json::object();

@@ -1,7 +1,7 @@
 #include "http/Router.h"
 
-#include <httplib.h>
-
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -10,6 +10,9 @@
 #include "http/HttpError.h"
 #include "http/JsonFields.h"
 #include "http/Limits.h"
+#include "http/MediaType.h"
+#include "http/Multipart.h"
+#include "http/UrlEncoding.h"
 #include "core/Crypto.h"
 
 namespace norva {
@@ -49,37 +52,52 @@ bool matches(const std::vector<std::string>& pattern, const std::vector<std::str
   return true;
 }
 
-void writeError(httplib::Response& response, int status, const std::string& detail) {
+void writeError(Response& response, int status, const std::string& detail) {
   response.status = status;
-  response.set_content(nlohmann::json{{"detail", detail}}.dump(), "application/json");
+  response.body.clear();
+  response.stream = nullptr;
+  response.setContent(nlohmann::json{{"detail", detail}}.dump(), "application/json");
 }
+
 
 HttpError tooLarge() { return {413, "The request body is too large"}; }
 
-std::size_t declaredLength(const httplib::Request& raw) {
-  if (!raw.has_header("Content-Length")) return 0;
-  try {
-    return std::stoull(raw.get_header_value("Content-Length"));
-  } catch (const std::exception&) {
-    return 0;
-  }
+std::string lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
 }
 
-// Reads and drops a body the handler never saw, so the connection can carry the next request.
-// A body larger than `limit` is not read: the connection is closed instead.
-bool drainBody(const httplib::Request& raw, const httplib::ContentReader& reader,
-               std::size_t limit) {
-  if (declaredLength(raw) > limit) return false;
-  std::size_t total = 0;
-  const auto drop = [&](const char*, std::size_t length) {
-    total += length;
-    return total <= limit;
-  };
-  // The library reads a multipart body only through its part-by-part form.
-  if (raw.is_multipart_form_data()) {
-    return reader([](const httplib::MultipartFormData&) { return true; }, drop);
+// "name:port", "[v6]:port" or a bare name → the name in lower case.
+std::string hostName(std::string_view host) {
+  if (!host.empty() && host.front() == '[') {
+    const auto close = host.find(']');
+    return close == std::string_view::npos ? std::string() : lowered(std::string(host.substr(1, close - 1)));
   }
-  return reader(drop);
+  return lowered(std::string(host.substr(0, host.find(':'))));
+}
+
+std::optional<MediaType> contentType(const RawRequest& raw) { return parseMediaType(raw.header("Content-Type")); }
+
+// The boundary of a multipart/form-data body; empty for any other body.
+std::string multipartBoundary(const RawRequest& raw) {
+  const auto type = contentType(raw);
+  if (!type || !type->is("multipart/form-data")) return {};
+  const auto boundary = type->parameter("boundary");
+  return boundary.size() <= 70 ? boundary : std::string();
+}
+
+// Feeds a multipart body through `reader`. True when the body and its closing delimiter both
+// arrived; `dataWanted` is false once the caller stopped taking bytes (it stops the read).
+bool readMultipart(BodySource& body, MultipartReader& reader) {
+  bool malformed = false;
+  const bool complete = body.read([&](const char* data, std::size_t size) {
+    if (!reader.feed(data, size)) {
+      malformed = true;
+      return false;
+    }
+    return true;
+  });
+  return complete && !malformed && reader.finished();
 }
 
 }  // namespace
@@ -114,34 +132,23 @@ void Router::add(std::string method, std::string_view pattern, Handler handler,
   routes_.push_back({std::move(method), std::move(segments), std::move(handler), options});
 }
 
-void Router::install(httplib::Server& server) {
-  const auto plain = [this](const httplib::Request& raw, httplib::Response& response) {
-    dispatch(raw, response, nullptr);
-  };
-  const auto withBody = [this](const httplib::Request& raw, httplib::Response& response,
-                               const httplib::ContentReader& reader) {
-    dispatch(raw, response, &reader);
-  };
-  server.Get(".*", plain);
-  server.Options(".*", plain);
-  server.Post(".*", plain);
-  server.Post(".*", withBody);
-  server.Put(".*", plain);
-  server.Put(".*", withBody);
-  server.Patch(".*", plain);
-  server.Patch(".*", withBody);
-  server.Delete(".*", plain);
-  server.Delete(".*", withBody);
+void Router::allowHost(const std::string& host) {
+  // A bare IPv6 address ("::1", as the listen setting holds it) has colons but no port.
+  const bool bareIpv6 = std::count(host.begin(), host.end(), ':') > 1 && host.front() != '[';
+  const auto name = bareIpv6 ? lowered(host) : hostName(host);
+  if (!name.empty()) hosts_.insert(name);
 }
 
-void Router::dispatch(const httplib::Request& raw, httplib::Response& response,
-                      const httplib::ContentReader* reader) const {
-  bool bodyConsumed = reader == nullptr;
+bool Router::hostAllowed(const std::string& hostHeader) const {
+  return hosts_.empty() || hosts_.count(hostName(hostHeader)) > 0;
+}
+
+void Router::handle(const RawRequest& raw, BodySource& body, Response& response) const {
   try {
-    route(raw, response, reader, bodyConsumed);
+    route(raw, body, response);
   } catch (const HttpError& error) {
     writeError(response, error.status(), error.what());
-    for (const auto& [name, value] : error.headers()) response.set_header(name, value);
+    for (const auto& [name, value] : error.headers()) response.setHeader(name, value);
   } catch (const std::exception& error) {
     if (errorLog_) errorLog_(std::string("error: ") + raw.method + " " + raw.path + ": " + error.what());
     writeError(response, 500, "Internal server error");
@@ -149,14 +156,11 @@ void Router::dispatch(const httplib::Request& raw, httplib::Response& response,
     if (errorLog_) errorLog_(std::string("error: ") + raw.method + " " + raw.path + ": unknown");
     writeError(response, 500, "Internal server error");
   }
-  if (!bodyConsumed && !drainBody(raw, *reader, maxDrainedBodyBytes)) {
-    response.set_header("Connection", "close");
-  }
 }
 
-void Router::route(const httplib::Request& raw, httplib::Response& response,
-                   const httplib::ContentReader* reader, bool& bodyConsumed) const {
-  const std::string origin = raw.get_header_value("Origin");
+void Router::route(const RawRequest& raw, BodySource& body, Response& response) const {
+  if (!hostAllowed(raw.header("Host"))) throw HttpError(421, "This host name is not served here");
+  const std::string origin = raw.header("Origin");
   if (!origin.empty()) {
     // A page of any other origin gets nothing, not even an answer it cannot read.
     if (!cors_.allows(origin)) throw forbidden("This origin is not allowed");
@@ -169,7 +173,7 @@ void Router::route(const httplib::Request& raw, httplib::Response& response,
   }
   if (raw.method == "OPTIONS") {
     response.status = 204;
-    response.set_header("Allow", "GET, POST, PUT, PATCH, DELETE, OPTIONS");
+    response.setHeader("Allow", "GET, POST, PUT, PATCH, DELETE, OPTIONS");
     return;
   }
 
@@ -200,15 +204,13 @@ void Router::route(const httplib::Request& raw, httplib::Response& response,
   matches(found->segments, segments, &parameters);
   Request request(raw, std::move(parameters));
   if (found->options.access == Access::signedIn) request.setIdentity(authenticate(raw));
-  if (reader != nullptr && method != "GET") {
-    bodyConsumed = true;
-    readBody(*found, raw, *reader, request);
-  }
-  found->handler(request).writeTo(response);
+  // Every method and transfer coding meets the same rules: a body is read under the route's cap.
+  if (body.present()) readBody(*found, raw, body, request);
+  std::move(found->handler(request)).writeTo(response);
 }
 
-Identity Router::authenticate(const httplib::Request& raw) const {
-  const std::string authorization = raw.get_header_value("Authorization");
+Identity Router::authenticate(const RawRequest& raw) const {
+  const std::string authorization = raw.header("Authorization");
   constexpr std::string_view scheme = "Bearer ";
   if (authorization.size() <= scheme.size() || authorization.compare(0, scheme.size(), scheme) != 0) {
     throw unauthorized("Not authenticated");
@@ -217,8 +219,8 @@ Identity Router::authenticate(const httplib::Request& raw) const {
   const auto identity = authenticator_ ? authenticator_(token) : std::nullopt;
   if (!identity) throw unauthorized("Invalid or expired token");
   // The session names the tenant and the user; headers may only repeat them.
-  const std::string tenantHeader = raw.get_header_value("X-Tenant-ID");
-  const std::string userHeader = raw.get_header_value("X-User-ID");
+  const std::string tenantHeader = raw.header("X-Tenant-ID");
+  const std::string userHeader = raw.header("X-User-ID");
   if ((!tenantHeader.empty() && tenantHeader != identity->tenantId) ||
       (!userHeader.empty() && userHeader != identity->userId)) {
     throw forbidden("The tenant or user does not match the signed-in account");
@@ -241,8 +243,8 @@ std::shared_ptr<const std::filesystem::path> removedWhenDropped(std::filesystem:
 
 // Each file part goes to a file of its own under a random name; a body over the limit or cut
 // short leaves nothing behind.
-void Router::readUploadToDisk(const httplib::ContentReader& reader,
-                              std::size_t limit, Request& request) const {
+void Router::readUploadToDisk(BodySource& body, const std::string& boundary, std::size_t limit,
+                              Request& request) const {
   if (uploadDirectory_.empty()) throw HttpError(500, "Uploads are not configured");
   std::filesystem::create_directories(uploadDirectory_);
   std::filesystem::permissions(uploadDirectory_, std::filesystem::perms::owner_all,
@@ -256,12 +258,13 @@ void Router::readUploadToDisk(const httplib::ContentReader& reader,
     if (open != nullptr && std::fclose(open) != 0) failed = true;
     open = nullptr;
   };
-  const bool complete = reader(
-      [&](const httplib::MultipartFormData& part) {
+  MultipartReader reader(
+      boundary,
+      [&](const MultipartPart& part) {
         closeOpen();
         if (oversized || failed) return true;
-        UploadedFile file{part.name, part.filename, part.content_type, {}, {}, 0};
-        if (!part.filename.empty()) {
+        UploadedFile file{part.name, part.fileName, part.contentType, {}, {}, 0};
+        if (!part.fileName.empty()) {
           auto path = uploadDirectory_ / (randomToken(16) + ".upload");
           file.savedFile = removedWhenDropped(path);
           open = std::fopen(path.c_str(), "wbx");
@@ -284,6 +287,7 @@ void Router::readUploadToDisk(const httplib::ContentReader& reader,
         file.size += length;
         return !failed;
       });
+  const bool complete = readMultipart(body, reader);
   closeOpen();
   if (oversized) throw HttpError(tooLarge()).withHeader("Connection", "close");
   if (failed) throw HttpError(507, "The upload could not be stored");
@@ -291,23 +295,22 @@ void Router::readUploadToDisk(const httplib::ContentReader& reader,
   request.setFiles(std::move(files));
 }
 
-void Router::readBody(const Route& route, const httplib::Request& raw,
-                      const httplib::ContentReader& reader, Request& request) const {
+void Router::readBody(const Route& route, const RawRequest& raw, BodySource& body, Request& request) const {
   const bool upload = route.options.body == BodyKind::upload;
   const std::size_t limit = route.options.maxBodyBytes != 0 ? route.options.maxBodyBytes
                             : upload                        ? maxUploadBytes_
                                                             : maxJsonBodyBytes;
-  // Refused before reading: drop the body when that is cheap, else close the connection.
-  const auto refuseUnread = [&](HttpError error) {
-    if (!drainBody(raw, reader, maxDrainedBodyBytes)) {
-      error.withHeader("Connection", "close");
-    }
-    return error;
-  };
-  if (declaredLength(raw) > limit) throw refuseUnread(tooLarge());
-  if (route.options.body != BodyKind::uploadToDisk && upload != raw.is_multipart_form_data()) {
-    throw refuseUnread(upload ? HttpError(415, "Expected a multipart form upload")
-                              : HttpError(415, "Content-Type must be application/json"));
+  // A refused body is left unread: the server drops it when that is cheap, else closes.
+  if (body.declaredLength().value_or(0) > limit) throw tooLarge();
+  const std::string boundary = multipartBoundary(raw);
+  if (route.options.body == BodyKind::uploadToDisk) {
+    if (boundary.empty()) throw HttpError(415, "Expected a multipart form upload");
+    readUploadToDisk(body, boundary, limit, request);
+    return;
+  }
+  if (upload != !boundary.empty()) {
+    throw upload ? HttpError(415, "Expected a multipart form upload")
+                 : HttpError(415, "Content-Type must be application/json");
   }
 
   // Counts what arrives; past the limit the rest is dropped (up to the drain bound).
@@ -319,62 +322,50 @@ void Router::readBody(const Route& route, const httplib::Request& raw,
     return !oversized;
   };
   const auto finish = [&](bool complete) {
-    if (oversized) {
-      HttpError error = tooLarge();
-      if (!complete) error.withHeader("Connection", "close");
-      throw error;
-    }
+    if (oversized) throw tooLarge();
     if (!complete) {
       throw HttpError(badRequest("The request body could not be read"))
           .withHeader("Connection", "close");
     }
   };
 
-  if (route.options.body == BodyKind::uploadToDisk) {
-    if (!raw.is_multipart_form_data()) throw refuseUnread(HttpError(415, "Expected a multipart form upload"));
-    readUploadToDisk(reader, limit, request);
-    return;
-  }
   if (upload) {
     std::vector<UploadedFile> files;
-    const bool complete = reader(
-        [&](const httplib::MultipartFormData& part) {
-          if (!oversized) files.push_back({part.name, part.filename, part.content_type, {}, {}, 0});
+    MultipartReader reader(
+        boundary,
+        [&](const MultipartPart& part) {
+          if (!oversized) files.push_back({part.name, part.fileName, part.contentType, {}, {}, 0});
           return true;
         },
         [&](const char* data, std::size_t length) {
           if (accept(length) && !files.empty()) files.back().content.append(data, length);
-          return total <= maxDrainedBodyBytes;
+          return !oversized;
         });
-    finish(complete);
+    finish(readMultipart(body, reader));
     request.setFiles(std::move(files));
     return;
   }
 
   std::string text;
-  const bool complete = reader([&](const char* data, std::size_t length) {
+  const bool complete = body.read([&](const char* data, std::size_t length) {
     if (accept(length)) text.append(data, length);
-    return total <= maxDrainedBodyBytes;
+    return !oversized;
   });
   finish(complete);
+  const auto type = contentType(raw);
   if (route.options.body == BodyKind::form) {
-    if (!trimmed(text).empty() &&
-        raw.get_header_value("Content-Type").find("application/x-www-form-urlencoded") == std::string::npos) {
+    if (!trimmed(text).empty() && !(type && type->is("application/x-www-form-urlencoded"))) {
       throw HttpError(415, "Content-Type must be application/x-www-form-urlencoded");
     }
-    httplib::Params fields;
-    httplib::detail::parse_query_text(text, fields);
-    request.setFormFields(std::move(fields));
+    request.setFormFields(parseQueryText(text));
     return;
   }
   if (trimmed(text).empty()) return;  // no body: handlers see an empty object
-  if (raw.get_header_value("Content-Type").find("application/json") == std::string::npos) {
-    throw HttpError(415, "Content-Type must be application/json");
-  }
-  auto body = nlohmann::json::parse(text, nullptr, false);
-  if (body.is_discarded()) throw badRequest("The request body is not valid JSON");
-  if (!body.is_object()) throw invalidField("The request body must be a JSON object");
-  request.setBody(std::move(body));
+  if (!type || !type->is("application/json")) throw HttpError(415, "Content-Type must be application/json");
+  auto json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded()) throw badRequest("The request body is not valid JSON");
+  if (!json.is_object()) throw invalidField("The request body must be a JSON object");
+  request.setBody(std::move(json));
 }
 
 }  // namespace norva

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,13 +13,6 @@
 #include "http/Identity.h"
 #include "http/Reply.h"
 #include "http/Request.h"
-
-namespace httplib {
-class Server;
-class ContentReader;
-struct Request;
-struct Response;
-}  // namespace httplib
 
 namespace norva {
 
@@ -36,7 +30,7 @@ struct RouteOptions {
 };
 
 // The service's one route table. Patterns are relative to "/api" and may hold "{name}"
-// segments. Per request, in this order: CORS, route match (404/405), authentication (before any
+// segments. Per request, in this order: the Host check, CORS, route match (404/405), authentication (before any
 // body is read), the capped body, the handler; every failure becomes {"detail": "..."}.
 class Router {
  public:
@@ -53,6 +47,10 @@ class Router {
   void setUploadDirectory(std::filesystem::path directory) { uploadDirectory_ = std::move(directory); }
   // One more allowed page origin (the service's own); call before serving.
   void allowOrigin(const std::string& origin) { cors_.allow(origin); }
+  // One more host name requests may be addressed to (Host header, port aside); others get 421,
+  // so a page whose name was made to resolve to this machine cannot talk to the service. None
+  // named: every host is served. Call before serving.
+  void allowHost(const std::string& host);
 
   void get(std::string_view pattern, Handler handler, RouteOptions options = {});
   void post(std::string_view pattern, Handler handler, RouteOptions options = {});
@@ -60,8 +58,8 @@ class Router {
   void patch(std::string_view pattern, Handler handler, RouteOptions options = {});
   void httpDelete(std::string_view pattern, Handler handler, RouteOptions options = {});
 
-  // Sends every request of `server` through this router.
-  void install(httplib::Server& server);
+  // Serves one request; never throws. A body the route did not read is left in `body`.
+  void handle(const RawRequest& raw, BodySource& body, Response& response) const;
 
  private:
   struct Route {
@@ -72,15 +70,12 @@ class Router {
   };
 
   void add(std::string method, std::string_view pattern, Handler handler, RouteOptions options);
-  void dispatch(const httplib::Request& raw, httplib::Response& response,
-                const httplib::ContentReader* reader) const;
-  void route(const httplib::Request& raw, httplib::Response& response,
-             const httplib::ContentReader* reader, bool& bodyConsumed) const;
-  Identity authenticate(const httplib::Request& raw) const;
-  void readUploadToDisk(const httplib::ContentReader& reader, std::size_t limit,
+  void route(const RawRequest& raw, BodySource& body, Response& response) const;
+  bool hostAllowed(const std::string& hostHeader) const;
+  Identity authenticate(const RawRequest& raw) const;
+  void readUploadToDisk(BodySource& body, const std::string& boundary, std::size_t limit,
                         Request& request) const;
-  void readBody(const Route& route, const httplib::Request& raw,
-                const httplib::ContentReader& reader, Request& request) const;
+  void readBody(const Route& route, const RawRequest& raw, BodySource& body, Request& request) const;
 
   CorsPolicy cors_;
   std::size_t maxUploadBytes_;
@@ -88,6 +83,7 @@ class Router {
   Authenticator authenticator_;
   ErrorLog errorLog_;
   std::vector<Route> routes_;
+  std::set<std::string> hosts_;
 };
 
 // Adapts a plain handler function that also takes a context (usually the ServiceContext).

@@ -23,7 +23,6 @@ struct ConsentServices {
 
   ServiceContext& context;
   SessionStore sessions;
-  LoginThrottle throttle;
 };
 
 // A consent page whose state is live; `grant` is what that state stands for.

@@ -1,6 +1,7 @@
 #include "auth/AccountStore.h"
 #include "auth/EmailAddress.h"
 #include "auth/PasswordHasher.h"
+#include "auth/LoginThrottle.h"
 #include "core/Crypto.h"
 #include "core/ServiceContext.h"
 #include "db/Database.h"
@@ -22,7 +23,6 @@ namespace norva::oauth {
 namespace {
 
 constexpr std::size_t maximumNameLength = 200;
-constexpr std::size_t maximumEmailLength = 320;
 
 struct SignOnAnswer {
   std::string email;
@@ -72,9 +72,17 @@ Reply decideSignOn(ConsentServices& services, const ConsentRequest& consent, con
   if (request.formField("decision") != "allow") return deny(services, consent);
   auto& context = services.context;
   const std::string provider(consent.provider.key);
-  SignOnAnswer answer{normalizeEmail(request.formField("email")).substr(0, maximumEmailLength),
+  const std::string givenEmail = request.formField("email");
+  SignOnAnswer answer{normalizeEmail(givenEmail.substr(0, maximumEmailBytes + 1)).substr(0, maximumEmailBytes),
                       trimmed(request.formField("name")).substr(0, maximumNameLength), request.formField("password")};
-  if (!isValidEmail(answer.email)) return formAgain(consent, answer, consent.texts.invalidEmail, 422);
+  // Over-long input is refused before anything is kept or hashed.
+  if (givenEmail.size() > maximumEmailBytes || !isValidEmail(answer.email)) {
+    return formAgain(consent, answer, consent.texts.invalidEmail, 422);
+  }
+  if (answer.password.size() > maximumPasswordLength) {
+    answer.password.clear();
+    return formAgain(consent, answer, consent.texts.newPasswordRules, 422);
+  }
 
   SignOnAccount account;
   const auto [credentials, passwordless] = context.database.read([&](Connection& connection) {
@@ -86,16 +94,25 @@ Reply decideSignOn(ConsentServices& services, const ConsentRequest& consent, con
   if (credentials && passwordless) {
     account.existing = AccountIds{credentials->tenantId, credentials->userId};
   } else if (credentials) {
-    if (services.throttle.secondsToWait(answer.email, context.clock()) > 0) {
+    // The same throttle as /auth/login: an address refused there is refused here too.
+    auto& throttle = context.loginThrottle;
+    if (throttle.secondsToWait(answer.email, request.clientAddress(), context.clock()) > 0) {
       return formAgain(consent, answer, consent.texts.tooManyAttempts, 429);
     }
-    if (!verifyPassword(credentials->passwordHash, answer.password)) {
-      services.throttle.recordFailure(answer.email, context.clock());
+    bool valid = false;
+    try {
+      valid = verifyPassword(credentials->passwordHash, answer.password);
+    } catch (const HttpError& busy) {
+      if (busy.status() != 429) throw;
+      return formAgain(consent, answer, consent.texts.tooManyAttempts, 429);
+    }
+    if (!valid) {
+      throttle.recordFailure(answer.email, request.clientAddress(), context.clock());
       context.database.transaction(
           [&](Connection& connection) { StateStore::recordFailedAttempt(connection, consent.state); });
       return formAgain(consent, answer, consent.texts.wrongPassword, 401);
     }
-    services.throttle.recordSuccess(answer.email);
+    throttle.recordSuccess(answer.email);
     account.existing = AccountIds{credentials->tenantId, credentials->userId};
   } else {
     account.passwordless = answer.password.empty();

@@ -78,9 +78,7 @@ Reply expiredReply(const ConsentTexts& texts) { return pageReply(expiredPage(tex
 
 ConsentServices::ConsentServices(ServiceContext& serviceContext)
     : context(serviceContext),
-      sessions(makeSessionStore(serviceContext)),
-      throttle(serviceContext.settings.loginFreeAttempts,
-               std::chrono::seconds(serviceContext.settings.loginDelaySeconds)) {}
+      sessions(makeSessionStore(serviceContext)) {}
 
 void registerOAuthRoutes(Router& router, ServiceContext& context) {
   const RouteOptions open{.access = Access::open};

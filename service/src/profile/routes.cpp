@@ -3,6 +3,7 @@
 #include <array>
 
 #include "auth/AccountStore.h"
+#include "auth/LoginThrottle.h"
 #include "auth/PasswordHasher.h"
 #include "auth/routes.h"
 #include "auth/SessionStore.h"
@@ -70,13 +71,24 @@ Reply handleDeleteProfile(ServiceContext& context, Request& request) {
 Reply handleChangePassword(ServiceContext& context, Request& request) {
   const std::string current = requiredString(request.body(), "current_password");
   const std::string replacement = requiredString(request.body(), "new_password");
+  checkGivenPassword(current);
   checkNewPassword(replacement);
   const auto& identity = request.identity();
-  const auto storedHash = context.database.read([&](Connection& connection) {
-    return AccountStore::passwordHash(connection, identity.tenantId, identity.userId);
+  const auto stored = context.database.read([&](Connection& connection) {
+    return AccountStore::storedPassword(connection, identity.tenantId, identity.userId);
   });
-  if (!storedHash) throw unauthorized("The account no longer exists");
-  if (!verifyPassword(*storedHash, current)) throw badRequest("Current password is incorrect");
+  if (!stored) throw unauthorized("The account no longer exists");
+  // The same throttle as sign-in: a stolen session must not become a way to guess passwords.
+  auto& throttle = context.loginThrottle;
+  if (const auto wait = throttle.secondsToWait(stored->email, request.clientAddress(), context.clock()); wait > 0) {
+    throw HttpError(429, "Too many failed password attempts. Try again in " + std::to_string(wait) + " seconds.")
+        .withHeader("Retry-After", std::to_string(wait));
+  }
+  if (!verifyPassword(stored->hash, current)) {
+    throttle.recordFailure(stored->email, request.clientAddress(), context.clock());
+    throw badRequest("Current password is incorrect");
+  }
+  throttle.recordSuccess(stored->email);
   const std::string newHash = hashPassword(replacement);
   const auto now = context.clock();
   const auto sessions = makeSessionStore(context);
