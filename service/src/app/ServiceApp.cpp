@@ -18,6 +18,7 @@
 #include "organization/routes.h"
 #include "profile/routes.h"
 #include "sync_history/routes.h"
+#include "tasks/routes.h"
 
 namespace norva {
 
@@ -34,6 +35,7 @@ void registerAllRoutes(Router& router, ServiceContext& context) {
   registerSyncHistoryRoutes(router, context);
   registerKnowledgeRoutes(router, context);
   registerDealRoutes(router, context);
+  registerTaskRoutes(router, context);
 }
 
 namespace {

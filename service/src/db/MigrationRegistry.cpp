@@ -10,6 +10,7 @@
 #include "organization/migrations.h"
 #include "profile/migrations.h"
 #include "sync_history/migrations.h"
+#include "tasks/migrations.h"
 
 namespace norva {
 
@@ -18,7 +19,8 @@ std::vector<Migration> allMigrations() {
   std::vector<Migration> all;
   for (auto domain : {authMigrations, profileMigrations, notificationMigrations, mailMigrations,
                       syncHistoryMigrations, organizationMigrations, oauthMigrations,
-                      integrationMigrations, knowledgeMigrations, customerMigrations, dealMigrations}) {
+                      integrationMigrations, knowledgeMigrations, customerMigrations, dealMigrations,
+                      taskMigrations}) {
     auto steps = domain();
     all.insert(all.end(), steps.begin(), steps.end());
   }

@@ -3,6 +3,7 @@ export { SuggestedDealsCard } from "./SuggestedDealsCard";
 export {
   acceptSuggestedDeal,
   getDealByCustomerEmail,
+  getDeals,
   getSuggestedDeals,
   rejectSuggestedDeal,
   type Deal,
