@@ -12,8 +12,9 @@ namespace {
 
 class TasksTest : public MailTest {
  protected:
-  httplib::Result call(const std::string& method, const std::string& path, const nlohmann::json& body = nlohmann::json::object(),
+  httplib::Result call(const std::string& method, const std::string& path, nlohmann::json body = nlohmann::json::object(),
                        const Session* who = nullptr) {
+    if (body.is_null()) body = nlohmann::json::object();  // `{}` in a table is null to nlohmann
     const auto headers = (who ? *who : user_).headers();
     if (method == "GET") return service_.get("/api" + path, headers);
     if (method == "PATCH") return service_.patch("/api" + path, body, headers);
