@@ -51,6 +51,7 @@ describe("tasks", { skip }, () => {
     await dialog.getByLabel("Tidspunkt").fill("14:30");
     await dialog.getByRole("button", { name: "Opret opgave" }).click();
     await dialog.getByText("Vælg en dato til tidspunktet").waitFor();
+    await screenshot(page, "tasks-form-da-light");
     assert.equal(await dialog.getByPlaceholder("Hvad skal du have gjort?").inputValue(), "Send tilbud til Kirk Cykler");
     await dialog.getByLabel("Deadline").fill(localDate());
     await dialog.getByRole("button", { name: "Høj" }).click();
@@ -103,6 +104,8 @@ describe("tasks", { skip }, () => {
     await page.context().close();
 
     for (const [language, theme] of [["da", "dark"], ["en", "light"], ["en", "dark"]]) {
+      // The language stored with the account wins over the page's own at sign-in.
+      await api("/auth/profile", { method: "PATCH", body: { language } });
       const shown = await harness.newPage({ signedIn: session, language, theme });
       await shown.goto(harness.url("/tasks"));
       await row(section(shown, "overdue"), "Ring til Lene om fakturaen").waitFor();
