@@ -52,7 +52,7 @@ describe("route guards", () => {
 
     it.each([
       ["/customers/42", "Customers"],
-      ["/tasks?id=17", "Tasks"],
+      ["/calendar?date=2026-03-01", "Calendar"],
       ["/agents/3/jobs/9", "Research job"],
       ["/tone-profiles/7", "Tone profile"],
       ["/dashboard/daily-overview", "Daily overview"],
