@@ -112,12 +112,20 @@ TEST_F(TasksTest, CompleteAllAndUndoPutBackExactlyTheStatusesEachTaskHad) {
   const auto pending = createTask({{"description", "Pending"}});
   const auto suggested = createTask({{"description", "Suggested"}, {"status", "suggested"}});
   const auto done = createTask({{"description", "Done"}, {"status", "completed"}});
+  const auto deal = createDeal(user_);
+  ok("POST", "/deals/" + deal + "/activities", {{"activity_type", "call"}, {"title", "Ring"}, {"due_date", "2099-01-01"}});
+  const std::string activity = ok("GET", "/activities/upcoming")[0]["id"];
   const auto answer = ok("POST", "/tasks/complete-all");
-  EXPECT_EQ(answer["completed_ids"].size(), 2u);
+  EXPECT_EQ(answer["completed_ids"].size(), 3u);  // the two open tasks and the open activity
+  EXPECT_EQ(ok("GET", "/activities/upcoming")[0]["status"], "completed");
   EXPECT_EQ(answer["original_statuses"][suggested], "suggested");
   for (const auto& task : ok("GET", "/tasks")) EXPECT_EQ(task["status"], "completed");
   ok("POST", "/tasks/undo-complete-all",
-     {{"tasks", {{{"id", pending}, {"original_status", "pending"}}, {{"id", suggested}, {"original_status", "suggested"}}}}});
+     {{"tasks",
+       {{{"id", pending}, {"original_status", "pending"}},
+        {{"id", suggested}, {"original_status", "suggested"}},
+        {{"id", activity}, {"original_status", "pending"}}}}});
+  EXPECT_EQ(ok("GET", "/activities/upcoming")[0]["status"], "pending");
   EXPECT_EQ(ok("GET", "/tasks/" + pending)["status"], "pending");
   EXPECT_EQ(ok("GET", "/tasks/" + suggested)["status"], "suggested");
   EXPECT_EQ(ok("GET", "/tasks/" + done)["status"], "completed");

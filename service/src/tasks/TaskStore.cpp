@@ -211,6 +211,24 @@ std::map<std::string, std::string> TaskStore::completeAll(Connection& connection
     rows.bind(identity.tenantId).bind(identity.userId);
     while (rows.step()) before[rows.text(0)] = rows.text(1);
   }
+  // The list shows open deal activities beside the tasks; "complete all" completes them too,
+  // so the screen and the service agree and the undo can put them back.
+  std::vector<std::string> activities;
+  {
+    auto rows = connection.query(
+        "SELECT a.id FROM deal_activities a JOIN deals d ON d.id = a.deal_id WHERE a.tenant_id = ? AND a.user_id = ? "
+        "AND a.status = 'pending' AND d.archived_at IS NULL");
+    rows.bind(identity.tenantId).bind(identity.userId);
+    while (rows.step()) activities.push_back(rows.text(0));
+  }
+  for (const auto& id : activities) {
+    connection.query("UPDATE deal_activities SET status = 'completed' WHERE id = ? AND tenant_id = ? AND user_id = ?")
+        .bind(id)
+        .bind(identity.tenantId)
+        .bind(identity.userId)
+        .run();
+    before[id] = "pending";
+  }
   const auto stamp = formatIsoTime(now);
   for (const auto& [id, status] : before) {
     connection
@@ -235,6 +253,14 @@ int TaskStore::undoCompleteAll(Connection& connection, const Identity& identity,
                "WHERE id = ? AND tenant_id = ? AND user_id = ? AND status = 'completed'")
         .bind(status)
         .bind(formatIsoTime(now))
+        .bind(id)
+        .bind(identity.tenantId)
+        .bind(identity.userId)
+        .run();
+    changed += connection.changes();
+    connection
+        .query("UPDATE deal_activities SET status = 'pending' WHERE id = ? AND tenant_id = ? AND user_id = ? "
+               "AND status = 'completed'")
         .bind(id)
         .bind(identity.tenantId)
         .bind(identity.userId)

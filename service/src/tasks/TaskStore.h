@@ -57,7 +57,7 @@ class TaskStore {
   // Deleted tasks stay restorable (the screen's undo) until a later clean-up.
   static bool remove(Connection& connection, const Identity& identity, const std::string& id, TimePoint now);
   static bool restore(Connection& connection, const Identity& identity, const std::string& id, TimePoint now);
-  // Every open task completed; the ids with the status each had before.
+  // Every open task and open deal activity completed; the ids with the status each had before.
   static std::map<std::string, std::string> completeAll(Connection& connection, const Identity& identity, TimePoint now);
   // Puts back the statuses of tasks that are still completed; the number changed.
   static int undoCompleteAll(Connection& connection, const Identity& identity,

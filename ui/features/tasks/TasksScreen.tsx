@@ -2,6 +2,7 @@ import { AlertTriangle, CheckCheck, Clock, Loader2, Plus, Search, X } from "luci
 import { useCallback, useEffect, useMemo, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { ConfirmDialog } from "@/core/dialogs/ConfirmDialog";
+import { SyncStatusBanner, useSyncingStatus } from "@/features/account";
 import { localeForLanguage, useLanguage, useTexts } from "@/core/i18n";
 import { useToast } from "@/frame/toast";
 import { completeAllTasks, createTask, deleteTask, restoreTask, undoCompleteAllTasks, updateTask } from "./api";
@@ -31,6 +32,7 @@ export function TasksScreen() {
   const toast = useToast();
   const navigate = useNavigate();
   const now = useNow();
+  const syncing = useSyncingStatus();
   const [filter, setFilter] = useState<TaskFilter>("all");
   const [search, setSearch] = useState("");
   const [includeArchived, setIncludeArchived] = useState(false);
@@ -220,6 +222,11 @@ export function TasksScreen() {
               <div className="h-full rounded-full bg-accent-500 transition-[width] duration-200" style={{ width: `${percent}%` }} />
             </div>
             <span className="text-xs font-semibold text-ink-muted tabular-nums">{percent}%</span>
+          </div>
+        )}
+        {syncing && (
+          <div className="px-6 pb-3">
+            <SyncStatusBanner syncing />
           </div>
         )}
         <main className="flex-1 px-6 pb-8">
