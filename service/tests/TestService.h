@@ -62,6 +62,10 @@ class TestService {
   // Signs up a new account with a unique address (and so a new tenant).
   Session signUp(const std::string& name = "Test User");
   void advanceClock(std::chrono::seconds step) { offsetSeconds_ += step.count(); }
+  // Moves the service's clock to `instant` (to the second), for tests about a particular moment.
+  void setClock(std::chrono::system_clock::time_point instant) {
+    offsetSeconds_ = std::chrono::duration_cast<std::chrono::seconds>(instant - std::chrono::system_clock::now()).count();
+  }
   std::vector<std::string> logLines();
 
  private:

@@ -22,6 +22,7 @@
 #include "profile/routes.h"
 #include "styles/routes.h"
 #include "sync_history/routes.h"
+#include "tasks/routes.h"
 
 namespace norva {
 
@@ -41,6 +42,7 @@ void registerAllRoutes(Router& router, ServiceContext& context) {
   registerStyleRoutes(router, context);
   registerDraftRoutes(router, context);
   registerCustomerRoutes(router, context);
+  registerTaskRoutes(router, context);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "profile/migrations.h"
 #include "styles/migrations.h"
 #include "sync_history/migrations.h"
+#include "tasks/migrations.h"
 
 namespace norva {
 
@@ -21,7 +22,8 @@ std::vector<Migration> allMigrations() {
   for (auto domain : {authMigrations, profileMigrations, notificationMigrations, mailMigrations,
                       syncHistoryMigrations, organizationMigrations, oauthMigrations,
                       integrationMigrations, knowledgeMigrations, customerMigrations, dealMigrations,
-                      styleMigrations, draftMigrations}) {
+                      styleMigrations, draftMigrations,
+                      taskMigrations}) {
     auto steps = domain();
     all.insert(all.end(), steps.begin(), steps.end());
   }

@@ -5,6 +5,7 @@ export {
   createDeal,
   getDeals,
   getDealByCustomerEmail,
+  getDeals,
   getSuggestedDeals,
   rejectSuggestedDeal,
   type Deal,

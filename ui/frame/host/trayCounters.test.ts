@@ -37,7 +37,7 @@ describe("tray counters", () => {
     ["a stats list", { stats: [1, 2] }, 0, 0],
   ])("reads a briefing with %s as zeros where unreadable", async (_name, briefing, emails, drafts) => {
     const counts = await loadTrayCounts({ getDailyBriefing: async () => briefing, getMorningReadySettings: failing });
-    expect(counts).toEqual({ emailsWaiting: emails, draftsReady: drafts, activeAssistants: 0, totalAssistants: 7 });
+    expect(counts).toEqual({ emailsWaiting: emails, draftsReady: drafts, activeAssistants: 0, totalAssistants: 7, tasksDue: 0 });
   });
 
   it("takes the total from the tool map even when nothing is enabled, and ignores a settings answer without tools", async () => {
@@ -58,7 +58,7 @@ describe("tray counters", () => {
     ["da", { emailsLabel: "12 emails venter", draftsLabel: "1 kladder klar", agentsLabel: "3/4 agenter aktive" }],
     ["fr", { emailsLabel: "12 emails venter", draftsLabel: "1 kladder klar", agentsLabel: "3/4 agenter aktive" }],
   ])("fills the %s templates (unknown languages use Danish)", (language, labels) => {
-    const counts = { emailsWaiting: 12, draftsReady: 1, activeAssistants: 3, totalAssistants: 4 };
+    const counts = { emailsWaiting: 12, draftsReady: 1, activeAssistants: 3, totalAssistants: 4, tasksDue: 0 };
     expect(buildTrayLabels(menuTextsFor(language), counts)).toEqual(labels);
   });
 });

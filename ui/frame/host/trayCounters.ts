@@ -5,6 +5,8 @@ export interface TrayCounts {
   draftsReady: number;
   activeAssistants: number;
   totalAssistants: number;
+  /** Open tasks and deal activities due today or overdue, in the user's day. */
+  tasksDue: number;
 }
 
 export interface TrayLabels {
@@ -16,9 +18,19 @@ export interface TrayLabels {
 export interface TrayCountSources {
   getDailyBriefing: () => Promise<unknown>;
   getMorningReadySettings: () => Promise<unknown>;
+  getTaskSummary?: () => Promise<unknown>;
 }
 
-const DEFAULT_COUNTS: TrayCounts = { emailsWaiting: 0, draftsReady: 0, activeAssistants: 0, totalAssistants: 7 };
+/** The tray's due-task note after the e-mail line, per UI language. */
+export const tasksDueTemplates: Record<string, string> = {
+  da: "{count} opgaver forfalder",
+  en: "{count} tasks due",
+  no: "{count} oppgaver forfaller",
+  sv: "{count} uppgifter förfaller",
+  de: "{count} Aufgaben fällig",
+};
+
+const DEFAULT_COUNTS: TrayCounts = { emailsWaiting: 0, draftsReady: 0, activeAssistants: 0, totalAssistants: 7, tasksDue: 0 };
 
 function isRecord(value: unknown): value is Record<string, unknown> {
   return typeof value === "object" && value !== null && !Array.isArray(value);
@@ -31,10 +43,12 @@ function countOf(value: unknown): number {
 /** Reads the counters from the service; each source that fails leaves its defaults. */
 export async function loadTrayCounts(sources: TrayCountSources): Promise<TrayCounts> {
   const counts = { ...DEFAULT_COUNTS };
-  const [briefing, settings] = await Promise.allSettled([
+  const [briefing, settings, tasks] = await Promise.allSettled([
     sources.getDailyBriefing(),
     sources.getMorningReadySettings(),
+    sources.getTaskSummary ? sources.getTaskSummary() : Promise.resolve(undefined),
   ]);
+  if (tasks.status === "fulfilled" && isRecord(tasks.value)) counts.tasksDue = countOf(tasks.value.due);
   if (briefing.status === "fulfilled" && isRecord(briefing.value) && isRecord(briefing.value.stats)) {
     counts.emailsWaiting = countOf(briefing.value.stats.emails_waiting);
     counts.draftsReady = countOf(briefing.value.stats.drafts_ready);
@@ -47,12 +61,14 @@ export async function loadTrayCounts(sources: TrayCountSources): Promise<TrayCou
   return counts;
 }
 
-export function buildTrayLabels(texts: MenuTexts, counts: TrayCounts): TrayLabels {
+export function buildTrayLabels(texts: MenuTexts, counts: TrayCounts, tasksDueTemplate?: string): TrayLabels {
+  const emails =
+    counts.emailsWaiting === 0 ? texts.noEmails : texts.emailsWaitingTpl.replace("{count}", String(counts.emailsWaiting));
   return {
     emailsLabel:
-      counts.emailsWaiting === 0
-        ? texts.noEmails
-        : texts.emailsWaitingTpl.replace("{count}", String(counts.emailsWaiting)),
+      counts.tasksDue > 0 && tasksDueTemplate
+        ? `${emails} · ${tasksDueTemplate.replace("{count}", String(counts.tasksDue))}`
+        : emails,
     draftsLabel:
       counts.draftsReady === 0
         ? texts.noDrafts

@@ -1,6 +1,6 @@
 import { act, renderHook } from "@testing-library/react";
 import { escapedRejections } from "@/core/testing/escapedRejections";
-import { TRAY_REFRESH_INTERVAL_MS, useMenuTexts, useTrayCounters } from "./useFrameHostEffects";
+import { REMINDER_INTERVAL_MS, TRAY_REFRESH_INTERVAL_MS, useMenuTexts, useTaskReminders, useTrayCounters } from "./useFrameHostEffects";
 
 function installHost() {
   const invoke = vi.fn<(command: string, args?: object) => Promise<unknown>>(async () => null);
@@ -95,5 +95,48 @@ describe("tray counters", () => {
     });
     expect(escaped).toEqual([]);
     expect(callsOf(invoke, "update_tray_stats")).toHaveLength(2);
+  });
+});
+
+describe("due tasks in the tray", () => {
+  it("adds the count of due tasks to the e-mail line in the UI language, and nothing when none are due", async () => {
+    const invoke = installHost();
+    const withTasks = (due: number) => ({
+      getDailyBriefing: async () => ({ stats: { emails_waiting: 2, drafts_ready: 0 } }),
+      getMorningReadySettings: async () => ({}),
+      getTaskSummary: async () => ({ due }),
+    });
+    renderHook(() => useTrayCounters("da", withTasks(4)));
+    renderHook(() => useTrayCounters("en", withTasks(0)));
+    await act(async () => {});
+    const labels = (callsOf(invoke, "update_tray_stats") as { emailsLabel: string }[]).map((args) => args.emailsLabel);
+    expect(labels).toEqual(["2 emails venter · 4 opgaver forfalder", "2 emails waiting"]);
+  });
+});
+
+describe("task reminders", () => {
+  it("shows each reminder the service hands over once, and asks again every minute", async () => {
+    vi.useFakeTimers();
+    const invoke = installHost();
+    const take = vi
+      .fn<() => Promise<unknown>>()
+      .mockResolvedValueOnce({ reminders: [{ title: "Påmindelse: Ring til Lene", body: "Forfalder kl. 10:00" }, { title: "" }] })
+      .mockResolvedValue({ reminders: [] });
+    const { unmount } = renderHook(() => useTaskReminders(take));
+    await act(async () => {});
+    expect(callsOf(invoke, "show_notification")).toEqual([{ title: "Påmindelse: Ring til Lene", body: "Forfalder kl. 10:00" }]);
+    await act(async () => vi.advanceTimersByTime(REMINDER_INTERVAL_MS));
+    expect(take).toHaveBeenCalledTimes(2);
+    expect(callsOf(invoke, "show_notification")).toHaveLength(1);
+    unmount();
+    await act(async () => vi.advanceTimersByTime(REMINDER_INTERVAL_MS * 3));
+    expect(take).toHaveBeenCalledTimes(2);
+  });
+
+  it("takes no reminders outside the host, where nobody would see them", async () => {
+    const take = vi.fn(async () => ({ reminders: [] }));
+    renderHook(() => useTaskReminders(take));
+    await act(async () => {});
+    expect(take).not.toHaveBeenCalled();
   });
 });

@@ -1,9 +1,9 @@
 import { useEffect, useRef } from "react";
 import { invoke, isInsideHost } from "./bridge";
 import { menuTextsFor } from "./menuTexts";
-import { buildTrayLabels, loadTrayCounts } from "./trayCounters";
+import { buildTrayLabels, loadTrayCounts, tasksDueTemplates } from "./trayCounters";
 import type { TrayCountSources } from "./trayCounters";
-import { trayCountSources } from "./trayApi";
+import { takeDueReminders, trayCountSources } from "./trayApi";
 
 export const TRAY_REFRESH_INTERVAL_MS = 60_000;
 
@@ -29,7 +29,7 @@ export function useTrayCounters(language: string, sources: TrayCountSources = tr
     const update = async () => {
       const counts = await loadTrayCounts(sourcesRef.current);
       if (!active) return;
-      await invoke("update_tray_stats", { ...buildTrayLabels(texts, counts) }).catch(() => {});
+      await invoke("update_tray_stats", { ...buildTrayLabels(texts, counts, tasksDueTemplates[language] ?? tasksDueTemplates.da) }).catch(() => {});
     };
     void update();
     const timer = window.setInterval(() => void update(), TRAY_REFRESH_INTERVAL_MS);
@@ -38,4 +38,53 @@ export function useTrayCounters(language: string, sources: TrayCountSources = tr
       window.clearInterval(timer);
     };
   }, [language]);
+}
+
+export const REMINDER_INTERVAL_MS = 60_000;
+
+interface DueReminder {
+  title: string;
+  body: string;
+}
+
+function readReminders(answer: unknown): DueReminder[] {
+  const list = typeof answer === "object" && answer !== null ? (answer as { reminders?: unknown }).reminders : undefined;
+  if (!Array.isArray(list)) return [];
+  return list
+    .filter((entry): entry is Record<string, unknown> => typeof entry === "object" && entry !== null)
+    .map((entry) => ({ title: String(entry.title ?? ""), body: String(entry.body ?? "") }))
+    .filter((entry) => entry.title !== "");
+}
+
+/**
+ * Task reminders as desktop notifications: every minute the service hands over the reminders
+ * that came due (each only once, worded in the request's language) and the host shows them.
+ * Outside the host nothing is asked: the service would mark them given with nobody to see them.
+ */
+export function useTaskReminders(take: () => Promise<unknown> = takeDueReminders): void {
+  const takeRef = useRef(take);
+  useEffect(() => {
+    if (!isInsideHost()) return;
+    let active = true;
+    const check = async () => {
+      let reminders: DueReminder[] = [];
+      try {
+        reminders = readReminders(await takeRef.current());
+      } catch (error) {
+        console.warn("[Reminders] Could not read due reminders:", error);
+      }
+      for (const reminder of reminders) {
+        if (!active) return;
+        await invoke("show_notification", { title: reminder.title, body: reminder.body }).catch((error: unknown) => {
+          console.warn("[Reminders] The host could not show a reminder:", error);
+        });
+      }
+    };
+    void check();
+    const timer = window.setInterval(() => void check(), REMINDER_INTERVAL_MS);
+    return () => {
+      active = false;
+      window.clearInterval(timer);
+    };
+  }, []);
 }

@@ -7,7 +7,7 @@ import { commandForAppAction, INBOX_SEARCH_FIELD_ID } from "../commands/frameCom
 import type { FrameContext } from "../commands/frameCommands";
 import { usesCommandKey } from "../commands/keyHints";
 import { handleShortcutKey } from "../commands/shortcuts";
-import { useMenuTexts, useTrayCounters } from "../host/useFrameHostEffects";
+import { useMenuTexts, useTaskReminders, useTrayCounters } from "../host/useFrameHostEffects";
 import { useHostEvent } from "../host/useHostEvent";
 import { CommandPalette } from "../palette/CommandPalette";
 import { ConnectionLostBar } from "./ConnectionLostBar";
@@ -62,6 +62,7 @@ export function SignedInLayout() {
   useHostEvent(APP_ACTION_EVENT, (action) => commandForAppAction(action)?.perform(context));
   useMenuTexts(language);
   useTrayCounters(language);
+  useTaskReminders();
 
   return (
     <Tooltip.Provider delayDuration={150} skipDelayDuration={300}>

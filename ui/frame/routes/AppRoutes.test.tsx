@@ -52,7 +52,7 @@ describe("route guards", () => {
 
     it.each([
       ["/bookings?customer=42", "Bookings"],
-      ["/tasks?id=17", "Tasks"],
+      ["/calendar?date=2026-03-01", "Calendar"],
       ["/agents/3/jobs/9", "Research job"],
       ["/settings/llm-provider?tab=model", "AI provider"],
       ["/dashboard/daily-overview", "Daily overview"],

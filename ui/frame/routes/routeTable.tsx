@@ -22,6 +22,7 @@ function lazyScreen(load: () => Promise<ComponentType>) {
 }
 
 const inbox = lazyScreen(() => import("@/features/mail").then((feature) => feature.InboxScreen));
+const tasks = lazyScreen(() => import("@/features/tasks").then((feature) => feature.TasksScreen));
 const deals = lazyScreen(() => import("@/features/deals").then((feature) => feature.DealBoard));
 const customers = lazyScreen(() => import("@/features/customers").then((feature) => feature.CustomersScreen));
 const integrations = lazyScreen(() => import("@/features/account").then((feature) => feature.IntegrationsScreen));
@@ -50,7 +51,7 @@ export const signedInScreens: readonly ScreenRoute[] = [
   placeholder("dashboard/daily-overview", "Daily overview"),
   { path: "inbox", element: <inbox.Screen />, prefetch: inbox.prefetch },
   { path: "inbox/:id", element: <inbox.Screen /> },
-  placeholder("tasks", "Tasks"),
+  { path: "tasks", element: <tasks.Screen />, prefetch: tasks.prefetch },
   { path: "deals", element: <deals.Screen />, prefetch: deals.prefetch },
   { path: "customers", element: <customers.Screen />, prefetch: customers.prefetch },
   { path: "customers/:id", element: <customers.Screen /> },

@@ -68,6 +68,8 @@ void DesktopShell::createTrayIcon()
         if (HostWindow* window = m_host.mainWindow())
             window->showAndFocus();
     }
+    // A reminder's notification leads to the task list, as the tray's own "Tasks" entry does.
+    connect(m_trayIcon, &QSystemTrayIcon::messageClicked, this, [this] { handleChoice(QStringLiteral("tray_tasks")); });
     m_trayIcon->show();
 }
 
@@ -102,6 +104,14 @@ void DesktopShell::updateTrayStats(const QString& emailsLabel, const QString& dr
 {
     m_trayState.updateCounters(emailsLabel, draftsLabel, agentsLabel);
     recordState();
+}
+
+std::optional<QString> DesktopShell::showNotification(const QString& title, const QString& body)
+{
+    if (!m_trayIcon || !m_trayIcon->isVisible() || !QSystemTrayIcon::supportsMessages())
+        return QStringLiteral("Notifications are not available");
+    m_trayIcon->showMessage(title, body, QSystemTrayIcon::Information, 10000);
+    return std::nullopt;
 }
 
 void DesktopShell::handleChoice(const QString& entryId)

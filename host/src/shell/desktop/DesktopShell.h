@@ -31,6 +31,8 @@ public:
     // Builds the tray menu, attaches it to the icon and points the tray state at its status lines.
     std::optional<QString> installTrayMenu(const MenuTexts& texts);
     void updateTrayStats(const QString& emailsLabel, const QString& draftsLabel, const QString& agentsLabel);
+    // A desktop notification from the tray icon (task reminders); clicking it opens the tasks.
+    std::optional<QString> showNotification(const QString& title, const QString& body);
 
     void handleChoice(const QString& entryId);
     // Removes the tray icon and ends the process with code 0.

@@ -66,6 +66,27 @@ void registerUpdateTrayStats(HostRuntime& host)
         });
 }
 
+void registerShowNotification(HostRuntime& host)
+{
+    host.dispatcher().registerCommand(
+        QStringLiteral("show_notification"),
+        {ArgumentSpec::text(QStringLiteral("title")), ArgumentSpec::text(QStringLiteral("body"))},
+        [&host](const CommandCall& call, const CommandReply& reply) {
+            const QString title = call.arguments.value(QStringLiteral("title")).toString().trimmed();
+            if (title.isEmpty()) {
+                reply.reject(QStringLiteral("A notification needs a title"));
+                return;
+            }
+            // Long texts are cut: the system shows a few lines at most.
+            const QString body = call.arguments.value(QStringLiteral("body")).toString().left(300);
+            if (const auto failure = DesktopShell::of(host).showNotification(title.left(120), body)) {
+                reply.reject(*failure);
+                return;
+            }
+            reply.resolve();
+        });
+}
+
 void registerOpenTermsWindow(HostRuntime& host)
 {
     const ArgumentSpec request =
@@ -103,6 +124,7 @@ void registerHostCommands(HostRuntime& host)
 {
     registerSetMenuTexts(host);
     registerUpdateTrayStats(host);
+    registerShowNotification(host);
     registerOpenTermsWindow(host);
 }
 

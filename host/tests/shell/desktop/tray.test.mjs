@@ -110,6 +110,12 @@ describe("notification-area icon", () => {
     assert.deepEqual(await host.events(), []);
   });
 
+  test("a reminder is shown as a notification from the icon; one without a title or body is refused", async () => {
+    await host.invoke("show_notification", { title: "Påmindelse: Ring til Lene", body: "Forfalder kl. 10:00" });
+    await assert.rejects(host.invoke("show_notification", { title: "   ", body: "Forfalder i dag" }), /needs a title/);
+    await assert.rejects(host.invoke("show_notification", { title: "Påmindelse" }), /`body`.*show_notification/);
+  });
+
   test("Quit from the tray ends the program with code 0 even with the window hidden", async () => {
     await hideMainWindow();
     await chooseTrayRow(host, trayRows.quit);

@@ -3,6 +3,7 @@ import { useState, type ReactNode } from "react";
 import { Briefcase, FileText, LoaderCircle, Paperclip, PenLine, Sparkles, Users } from "lucide-react";
 import { fillPlaceholders, localeForLanguage } from "@/core/i18n";
 import type { Deal } from "@/features/deals";
+import { SuggestedTasksButton } from "@/features/tasks";
 import { useToast } from "@/frame/toast";
 import { downloadAttachment, type ContextEmail, type Email, type EmailAttachment } from "../api";
 import { formatAttachmentSize } from "../mailText";
@@ -128,6 +129,7 @@ export function DetailToolbar(props: DetailToolbarProps) {
           )}
         </button>
       )}
+      <SuggestedTasksButton key={email.id} emailId={email.id} className={buttonStyle} narrow={narrow} />
       <button type="button" className={buttonStyle} onClick={props.onPickContext} title={texts.addEmailsAsContext}>
         <Users size={14} aria-hidden />
         <Label narrow={narrow}>{contextEmails.length === 0 ? texts.context : fillPlaceholders(texts.emailsSelected, { count: contextEmails.length })}</Label>
