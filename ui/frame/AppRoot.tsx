@@ -1,6 +1,6 @@
 import { BrowserRouter } from "react-router-dom";
 import { isSupportedLanguage, LanguageProvider, languageFromSystem, systemLocale, useLanguage } from "@/core/i18n";
-import { ThemeProvider, useTheme } from "@/core/theme";
+import { isTheme, ThemeProvider, useTheme } from "@/core/theme";
 import { FrameData } from "@/frame/FrameData";
 import { AppModeProvider } from "@/frame/appMode/AppModeProvider";
 import { DealNotificationService } from "@/frame/dealNotifications";
@@ -12,9 +12,14 @@ import { themeAtLoad } from "@/frame/themeAtLoad";
 import { ToastService } from "@/frame/toast/ToastService";
 
 /** The host knows the chosen language before storage is open; otherwise the system's. */
-function startLanguage() {
+function hostLanguage() {
   const fromHost = window.__NORVA_CONFIG__?.language;
-  return isSupportedLanguage(fromHost) ? fromHost : languageFromSystem(systemLocale());
+  return isSupportedLanguage(fromHost) ? fromHost : undefined;
+}
+
+function hostTheme() {
+  const fromHost = window.__NORVA_CONFIG__?.theme;
+  return isTheme(fromHost) ? fromHost : undefined;
 }
 
 /** Keeps the host's copy of theme and language, which the next start's first frame reads. */
@@ -36,8 +41,12 @@ export function AppRoot() {
       <BrowserRouter>
         <HostNavigation />
         {/* Starting from the theme applied at load keeps the root from flipping while the provider reads it again. */}
-        <ThemeProvider defaultTheme={themeAtLoad() ?? "system"} syncWithService>
-          <LanguageProvider defaultLanguage={startLanguage()} syncWithService>
+        <ThemeProvider defaultTheme={themeAtLoad() ?? "system"} rememberedTheme={hostTheme()} syncWithService>
+          <LanguageProvider
+            defaultLanguage={hostLanguage() ?? languageFromSystem(systemLocale())}
+            rememberedLanguage={hostLanguage()}
+            syncWithService
+          >
             <HostStartPreferences />
             <AppModeProvider>
               <DealNotificationService>

@@ -157,7 +157,9 @@ describe("first frame", () => {
 
     // The next run starts dark and English from the host's values: the splash shows again, and the
     // page opens storage only after the splash is in the document.
+    // Fully gone first: the same user's second copy would otherwise hand over to this one.
     await host.stop();
+    await host.exited;
     host = await start(applicationId);
     record = await startRecord(host.page);
     assert.deepEqual(record.config, { apiBase: "http://127.0.0.1:9/api", splashShown: false, theme: "dark", language: "en" });
