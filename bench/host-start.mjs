@@ -28,7 +28,7 @@ function childrenOf() {
   return parents;
 }
 
-function residentKilobytes(rootPid) {
+function processTree(rootPid) {
   const parents = childrenOf();
   const tree = new Set([rootPid]);
   for (let grown = true; grown; ) {
@@ -40,46 +40,65 @@ function residentKilobytes(rootPid) {
       }
     }
   }
+  return tree;
+}
+
+/** "browser" for the program itself, else the engine's --type (renderer, gpu-process, zygote, utility). */
+function kindOf(pid, rootPid) {
+  if (pid === rootPid) return "browser";
+  try {
+    // The engine's helper rewrites its command line into one space-separated string.
+    const type = readFileSync(`/proc/${pid}/cmdline`, "utf8").match(/--type=([\w-]+)/);
+    return type ? type[1] : "other";
+  } catch {
+    return "gone";
+  }
+}
+
+/** Proportional set size per process kind and in total, in MB. */
+function memoryOf(rootPid) {
+  const kinds = {};
   let total = 0;
-  for (const pid of tree) {
+  for (const pid of processTree(rootPid)) {
     try {
       // Proportional share: libraries the processes share are counted once in the total.
       const line = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8").match(/^Pss:\s+(\d+)/m);
-      total += line ? Number(line[1]) : 0;
+      const megabytes = line ? Number(line[1]) / 1024 : 0;
+      const kind = kindOf(pid, rootPid);
+      kinds[kind] = (kinds[kind] ?? 0) + megabytes;
+      total += megabytes;
     } catch {
       // Gone.
     }
   }
-  return { kilobytes: total, processes: tree.size };
+  return { total, kinds };
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ticksPerSecond = 100;
 
-/** CPU seconds (user + system) used so far by the process tree under `rootPid`. */
-function cpuSeconds(rootPid) {
-  const parents = childrenOf();
-  const tree = new Set([rootPid]);
-  for (let grown = true; grown; ) {
-    grown = false;
-    for (const [pid, parent] of parents) {
-      if (tree.has(parent) && !tree.has(pid)) {
-        tree.add(pid);
-        grown = true;
-      }
-    }
-  }
-  let ticks = 0;
-  for (const pid of tree) {
+/** CPU seconds (user + system) used so far by the process tree under `rootPid`, per process. */
+function cpuOf(rootPid) {
+  const perProcess = new Map();
+  for (const pid of processTree(rootPid)) {
     try {
       const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
       const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      ticks += Number(fields[11]) + Number(fields[12]);
+      perProcess.set(pid, { kind: kindOf(pid, rootPid), seconds: (Number(fields[11]) + Number(fields[12])) / ticksPerSecond });
     } catch {
       // Gone.
     }
   }
-  return ticks / ticksPerSecond;
+  return perProcess;
+}
+
+const totalSeconds = (perProcess) => [...perProcess.values()].reduce((sum, each) => sum + each.seconds, 0);
+
+/** CPU seconds per process kind between two readings (a process that started between them counts from zero). */
+function cpuByKind(before, after) {
+  const kinds = {};
+  for (const [pid, { kind, seconds }] of after) kinds[kind] = (kinds[kind] ?? 0) + seconds - (before?.get(pid)?.seconds ?? 0);
+  return kinds;
 }
 
 const floorBinary = process.env.NORVA_FLOOR_BIN ?? join(repositoryRoot, "build/bin/norva-bench-floor");
@@ -128,11 +147,19 @@ async function measure(start) {
       { what: "the first paint" },
     );
     await sleep(Math.max(0, started + 5000 - Date.now()));
-    const memory = residentKilobytes(pid).kilobytes / 1024;
-    const startCpu = cpuSeconds(pid);
+    const memory = memoryOf(pid);
+    const atFive = cpuOf(pid);
     await sleep(5000);
-    const idleCpu = ((cpuSeconds(pid) - startCpu) / 5) * 100;
-    return { paint: paint - started, memory, startCpu, idleCpu };
+    const idle = cpuByKind(atFive, cpuOf(pid));
+    return {
+      paint: paint - started,
+      memory: memory.total,
+      memoryByKind: memory.kinds,
+      startCpu: totalSeconds(atFive),
+      startCpuByKind: cpuByKind(null, atFive),
+      idleCpu: (Object.values(idle).reduce((sum, each) => sum + each, 0) / 5) * 100,
+      idleCpuByKind: Object.fromEntries(Object.entries(idle).map(([kind, seconds]) => [kind, (seconds / 5) * 100])),
+    };
   } finally {
     await program.stop();
     if (program.user) removeUser(program.user);
@@ -159,6 +186,18 @@ const summary = (name) => ({
   startCpu: median(results[name].map((each) => each.startCpu)),
   idleCpu: median(results[name].map((each) => each.idleCpu)),
 });
+// Where it goes: medians per process kind.
+const kindsOf = (name, field) => [...new Set(results[name].flatMap((each) => Object.keys(each[field])))].sort();
+const byKind = (name, field, format) =>
+  kindsOf(name, field)
+    .map((kind) => `${kind} ${format(median(results[name].map((each) => each[field][kind] ?? 0)))}`)
+    .join(", ");
+for (const name of ["program", "floor"]) {
+  console.log(`\n${name} by process: PSS ${byKind(name, "memoryByKind", (value) => `${value.toFixed(0)} MB`)}`);
+  console.log(`${name} by process: CPU in the first 5 s ${byKind(name, "startCpuByKind", (value) => `${value.toFixed(2)} s`)}`);
+  console.log(`${name} by process: idle CPU ${byKind(name, "idleCpuByKind", (value) => `${value.toFixed(1)}%`)}`);
+}
+
 const program = summary("program");
 const floor = summary("floor");
 console.log(`\nmedians of ${runs} alternating starts   program    floor    program / floor`);

@@ -18,6 +18,7 @@ public:
     AppSchemeHandler(AssetServer server, QObject* parent = nullptr);
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
+    void setPolicy(ContentSecurityPolicy policy) { m_server.setPolicy(std::move(policy)); }
 
 private:
     AssetServer m_server;

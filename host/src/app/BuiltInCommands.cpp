@@ -105,10 +105,34 @@ void registerWindowFamily(HostRuntime& host)
                                       });
 }
 
+std::optional<QString> optionalText(const QJsonObject& arguments, const QString& name)
+{
+    const QJsonValue value = arguments.value(name);
+    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+// The page tells the host its theme and language whenever they change, so the next start's
+// first frame has them without opening storage.
+void registerStartPreferences(HostRuntime& host)
+{
+    host.dispatcher().registerCommand(
+        QStringLiteral("set_start_preferences"),
+        {ArgumentSpec::text(QStringLiteral("theme")).optional(), ArgumentSpec::text(QStringLiteral("language")).optional()},
+        [&host](const CommandCall& call, const CommandReply& reply) {
+            const PreferenceChange change{optionalText(call.arguments, QStringLiteral("theme")),
+                                          optionalText(call.arguments, QStringLiteral("language"))};
+            if (const std::optional<QString> error = host.changeStartPreferences(change))
+                reply.reject(*error);
+            else
+                reply.resolve();
+        });
+}
+
 }  // namespace
 
 void registerBuiltInCommands(HostRuntime& host)
 {
+    registerStartPreferences(host);
     registerAppFamily(host);
     registerEventFamily(host);
     registerWindowFamily(host);

@@ -34,7 +34,7 @@ QByteArray readEmbedded(const QString& resourcePath)
 
 HostRuntime::HostRuntime(AppConfiguration configuration, HostKey key, QStringList arguments)
     : m_configuration(std::move(configuration)), m_key(std::move(key)), m_arguments(std::move(arguments)),
-      m_dispatcher(m_key, m_configuration.permissions), m_pageScripts(coreScripts(m_configuration, m_key))
+      m_dispatcher(m_key, m_configuration.permissions), m_pageScripts{bridgeScript(m_configuration, m_key)}
 {
     qApp->installEventFilter(new WindowCloseGuard([this] { return m_quitting; }, this));
     registerBuiltInCommands(*this);
@@ -68,6 +68,45 @@ QString HostRuntime::logFilePath() const
 void HostRuntime::addPageScript(const PageScript& script)
 {
     m_pageScripts << script;
+}
+
+QString HostRuntime::startPreferencesPath() const
+{
+    return dataDirectory() + QStringLiteral("/start-preferences.ini");
+}
+
+std::optional<QString> HostRuntime::changeStartPreferences(const PreferenceChange& change)
+{
+    StartPreferences changed = m_startPreferences;
+    if (const std::optional<QString> error = applyPreferenceChange(changed, change))
+        return error;
+    if (changed == m_startPreferences)
+        return std::nullopt;
+    if (const std::optional<QString> error = changed.save(startPreferencesPath()))
+        return error;
+    m_startPreferences = changed;
+    installAppPageScripts();
+    return std::nullopt;
+}
+
+QList<PageScript> HostRuntime::appPageScripts() const
+{
+    return QList<PageScript>{configScript(runtimeConfig(m_configuration.apiBase, m_startPreferences, m_splashShown))}
+           + m_pageScripts;
+}
+
+// The page reads its configuration at document creation, so a changed one reaches the next load
+// (a reload, a restart of the UI); the policy's script hashes follow it.
+void HostRuntime::installAppPageScripts()
+{
+    const QList<PageScript> scripts = appPageScripts();
+    if (m_schemeHandler)
+        m_schemeHandler->setPolicy(ContentSecurityPolicy(m_configuration.serviceDomains, hashSources(scripts)));
+    if (!m_appPage)
+        return;
+    m_appPage->scripts().clear();
+    for (const PageScript& script : scripts)
+        m_appPage->scripts().insert(toWebEngineScript(script));
 }
 
 HostWindow* HostRuntime::window(const QString& label) const
@@ -115,8 +154,14 @@ HostWindow* HostRuntime::createMainWindow()
     auto* page = new AppPage(m_profile, NavigationPolicy(m_configuration.trustedOrigins()),
                              [this](const QUrl& url) { openExternally(url.toString(QUrl::FullyEncoded)); });
     auto* window = new HostWindow(options, page);
-    for (const PageScript& script : std::as_const(m_pageScripts))
-        page->scripts().insert(toWebEngineScript(script));
+    m_appPage = page;
+    installAppPageScripts();
+    connect(page, &QWebEnginePage::loadFinished, this, [this] {
+        if (m_splashShown)
+            return;
+        m_splashShown = true;
+        installAppPageScripts();
+    });
 
     auto* bridge = new HostBridge(config.label, page, m_configuration.trustedOrigins(), m_dispatcher, window);
     auto* channel = new QWebChannel(page);
@@ -183,9 +228,10 @@ int HostRuntime::run(const QList<HostModule>& modules, const QList<SetupStep>& s
     // start: a second copy never opens the running copy's profile.
     createProfile();
 
-    const ContentSecurityPolicy policy(m_configuration.serviceDomains, hashSources(m_pageScripts));
-    m_profile->installUrlSchemeHandler(
-        defaults::appScheme, new AppSchemeHandler(AssetServer(m_configuration.assets, policy, readEmbedded), this));
+    m_startPreferences = StartPreferences::load(startPreferencesPath());
+    const ContentSecurityPolicy policy(m_configuration.serviceDomains, hashSources(appPageScripts()));
+    m_schemeHandler = new AppSchemeHandler(AssetServer(m_configuration.assets, policy, readEmbedded), this);
+    m_profile->installUrlSchemeHandler(defaults::appScheme, m_schemeHandler);
 
     createMainWindow();
     for (const SetupStep& step : steps) {

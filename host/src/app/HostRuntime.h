@@ -4,6 +4,7 @@
 #include "core/AppConfiguration.h"
 #include "core/CommandDispatcher.h"
 #include "core/HostKey.h"
+#include "core/StartPreferences.h"
 
 #include <QHash>
 #include <QJsonValue>
@@ -16,9 +17,11 @@
 #include <optional>
 
 class QWebEngineProfile;
+class QWebEnginePage;
 
 namespace norva {
 
+class AppSchemeHandler;
 class HostRuntime;
 class HostWindow;
 struct WindowOptions;
@@ -67,6 +70,12 @@ public:
     // Scripts added here are injected into the app's own pages (before the main window opens).
     void addPageScript(const PageScript& script);
 
+    // Theme and language for the next page's first frame, kept in the data directory.
+    const StartPreferences& startPreferences() const { return m_startPreferences; }
+    // Validates, stores and hands the change to the next page load; answers an error text.
+    std::optional<QString> changeStartPreferences(const PreferenceChange& change);
+    QString startPreferencesPath() const;
+
     HostWindow* window(const QString& label) const;
     HostWindow* mainWindow() const;
     QList<HostWindow*> windows() const;
@@ -94,12 +103,19 @@ private:
     void createProfile();
     HostWindow* createMainWindow();
     void registerWindow(HostWindow* window);
+    QList<PageScript> appPageScripts() const;
+    void installAppPageScripts();
 
     AppConfiguration m_configuration;
     HostKey m_key;
     QStringList m_arguments;
     CommandDispatcher m_dispatcher;
     QList<PageScript> m_pageScripts;
+    StartPreferences m_startPreferences;
+    // False until the main window's first document has loaded: only that one shows the splash.
+    bool m_splashShown = false;
+    QPointer<QWebEnginePage> m_appPage;
+    AppSchemeHandler* m_schemeHandler = nullptr;
     QWebEngineProfile* m_profile = nullptr;
     QHash<QString, QPointer<HostWindow>> m_windows;
     std::function<void(const QString& address)> m_externalOpener;

@@ -31,14 +31,16 @@ QString json(const QJsonValue& value)
 
 }  // namespace
 
-QList<PageScript> coreScripts(const AppConfiguration& configuration, const HostKey& key)
+PageScript configScript(const QJsonObject& runtimeConfig)
 {
-    const QJsonObject runtimeConfig{{QStringLiteral("apiBase"), configuration.apiBase.toString()}};
-    PageScript config{
+    return PageScript{
         QStringLiteral("norva-config"),
         QStringLiteral("window.__NORVA_CONFIG__ = Object.freeze(%1);").arg(json(runtimeConfig)),
     };
+}
 
+PageScript bridgeScript(const AppConfiguration& configuration, const HostKey& key)
+{
     QString bridge = readResource(QStringLiteral(":/norva-host/bridge.js"));
     bridge.replace(QStringLiteral("__NORVA_TRUSTED_ORIGINS__"),
                    json(QJsonArray::fromStringList(configuration.trustedOrigins())));
@@ -46,7 +48,7 @@ QList<PageScript> coreScripts(const AppConfiguration& configuration, const HostK
     // qwebchannel.js lives inside the bridge's closure, so page code never sees QWebChannel.
     bridge.replace(QStringLiteral("/*__QWEBCHANNEL__*/"), readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")));
 
-    return {config, PageScript{QStringLiteral("norva-bridge"), bridge}};
+    return PageScript{QStringLiteral("norva-bridge"), bridge};
 }
 
 PageScript linkClickScript()

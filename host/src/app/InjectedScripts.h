@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QWebEngineScript>
@@ -15,9 +16,10 @@ struct PageScript {
     QWebEngineScript::InjectionPoint injectionPoint = QWebEngineScript::DocumentCreation;
 };
 
-// The scripts the host injects into its own pages, in injection order:
-// runtime configuration, then the bridge (qwebchannel.js inside, key included).
-QList<PageScript> coreScripts(const AppConfiguration& configuration, const HostKey& key);
+// The scripts the host injects into its own pages, in injection order: the runtime
+// configuration (window.__NORVA_CONFIG__), then the bridge (qwebchannel.js inside, key included).
+PageScript configScript(const QJsonObject& runtimeConfig);
+PageScript bridgeScript(const AppConfiguration& configuration, const HostKey& key);
 
 // Shell module: opens target="_blank" web, mail and phone links outside the web view.
 PageScript linkClickScript();

@@ -3,10 +3,13 @@
 #include "HostRuntime.h"
 #include "Startup.h"
 #include "core/HostLog.h"
+#include "core/SceneBackend.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QProcessEnvironment>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -35,6 +38,9 @@ int main(int argc, char* argv[])
     installLogHandler();
     const bool sandboxDisabled = disableSandboxForRoot();
     registerAppScheme();
+    const bool softwareScene = prefersSoftwareScene(QProcessEnvironment::systemEnvironment(), gpuDevicePresent());
+    if (softwareScene)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(defaults::productName));
@@ -56,6 +62,8 @@ int main(int argc, char* argv[])
         qCCritical(hostLog).noquote() << "error while building the built-in configuration:" << built.error;
         return 1;
     }
+    if (softwareScene)
+        qCInfo(hostLog) << "no GPU device: the web view draws in software";
     if (sandboxDisabled)
         qCWarning(hostLog) << "running as root: the web engine runs without its sandbox";
     for (const QString& warning : settings.warnings)

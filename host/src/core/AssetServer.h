@@ -32,6 +32,8 @@ public:
     AssetServer(AssetTable assets, ContentSecurityPolicy policy, Reader reader, NonceSource nonces = newNonce);
 
     AssetResponse respond(const QString& requestPath) const;
+    // The next HTML response carries this policy (the injected scripts' hashes changed).
+    void setPolicy(ContentSecurityPolicy policy) { m_policy = std::move(policy); }
 
 private:
     AssetTable m_assets;

@@ -93,7 +93,7 @@ export async function startHost({ user = newUserDirectories(), applicationId, en
       { what: "the remote-debugging port" },
     );
     host.page = await waitFor(
-      async () => (await host.browser.pages()).find((page) => page.url().startsWith("norva-app://app/")),
+      async () => (await host.browser.pages()).find((page) => page.url().startsWith(env.NORVA_DEV_URL ?? "norva-app://app/")),
       { what: "the app page" },
     );
     await waitFor(() => host.page.evaluate(() => typeof window.__NORVA_HOST__?.invoke === "function"), {

@@ -1,6 +1,11 @@
 #include "core/AppConfiguration.h"
 #include "core/RuntimeSettings.h"
+#include "core/SceneBackend.h"
 #include "core/ShellOpenPolicy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -122,3 +127,48 @@ TEST(ShellOpen, LoggedAddressesStopBeforeQueryAndFragment)
     EXPECT_EQ(addressForLog(QStringLiteral("https://a.dk/#x?y")).toStdString(), "https://a.dk/");
     EXPECT_EQ(addressForLog(QStringLiteral("tel:+45")).toStdString(), "tel:+45");
 }
+
+TEST(SceneBackend, SoftwareOnlyWithoutAGpuAndWithoutTheUsersOwnChoice)
+{
+    struct Case {
+        std::initializer_list<std::pair<const char*, const char*>> variables;
+        bool gpu;
+        bool software;
+    };
+    const Case cases[] = {
+        {{}, false, true},
+        {{}, true, false},
+        // The user's own choice wins either way, even an empty one (Qt's default).
+        {{{"QT_QUICK_BACKEND", ""}}, false, false},
+        {{{"QT_QUICK_BACKEND", "software"}}, true, false},
+        {{{"QSG_RHI_BACKEND", "opengl"}}, false, false},
+    };
+    for (const Case& each : cases) {
+        QProcessEnvironment environment;
+        for (const auto& [name, value] : each.variables)
+            environment.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+        EXPECT_EQ(prefersSoftwareScene(environment, each.gpu), each.software) << each.gpu;
+    }
+}
+
+#ifdef Q_OS_LINUX
+TEST(SceneBackend, FindsAGpuByItsDeviceNodes)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    EXPECT_FALSE(gpuDevicePresent(root.path()));
+    // An empty dri folder (a container that mounts it without devices) is no GPU.
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("dri")));
+    EXPECT_FALSE(gpuDevicePresent(root.path()));
+    QFile node(root.filePath(QStringLiteral("dri/renderD128")));
+    ASSERT_TRUE(node.open(QIODevice::WriteOnly));
+    node.close();
+    EXPECT_TRUE(gpuDevicePresent(root.path()));
+
+    QTemporaryDir nvidia;
+    QFile control(nvidia.filePath(QStringLiteral("nvidiactl")));
+    ASSERT_TRUE(control.open(QIODevice::WriteOnly));
+    control.close();
+    EXPECT_TRUE(gpuDevicePresent(nvidia.path()));
+}
+#endif

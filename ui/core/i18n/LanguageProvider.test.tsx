@@ -1,4 +1,4 @@
-import { act, render, screen, waitFor } from "@testing-library/react";
+import { act, cleanup, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { initializeApiClient } from "@/core/api/config";
@@ -6,6 +6,7 @@ import { localStore } from "@/core/session/localStore";
 import { installFakeNetwork, jsonResponse, textResponse, type FakeHandler } from "@/core/testing/fakeNetwork";
 import { LanguagePicker } from "./LanguagePicker";
 import { LanguageProvider, useLanguage, useTexts } from "./LanguageProvider";
+import type { Language } from "./languages";
 import { statusTexts } from "./statusTexts";
 
 let current: ReturnType<typeof useLanguage>;
@@ -20,11 +21,11 @@ function patchBodies(requests: { method: string; url: string; body: unknown }[])
   return requests.filter((r) => r.method === "PATCH" && r.url.endsWith("/auth/profile")).map((r) => JSON.parse(r.body as string));
 }
 
-async function start(systemLocale: string, handler: FakeHandler = () => textResponse("", 404)) {
+async function start(systemLocale: string, handler: FakeHandler = () => textResponse("", 404), rememberedLanguage?: Language) {
   vi.spyOn(navigator, "language", "get").mockReturnValue(systemLocale);
   const network = installFakeNetwork(handler);
   render(
-    <LanguageProvider>
+    <LanguageProvider rememberedLanguage={rememberedLanguage}>
       <Probe />
       <LanguagePicker />
     </LanguageProvider>,
@@ -69,6 +70,18 @@ describe("LanguageProvider start-up choice", () => {
     expect(current.language).toBe("en");
     expect(window.localStorage.getItem("norva_language")).toBe("en");
     expect(network.requests[0]).toMatchObject({ method: "GET", url: "http://127.0.0.1:9999/api/auth/profile" });
+  });
+
+  it("a language the host remembered wins over a stale stored one and is stored again; the profile still wins", async () => {
+    window.localStorage.setItem("norva_language", "da");
+    await start("da-DK", undefined, "en");
+    expect(current.language).toBe("en");
+    expect(window.localStorage.getItem("norva_language")).toBe("en");
+    cleanup();
+
+    window.localStorage.setItem("token", "t");
+    await start("da-DK", () => jsonResponse({ language: "da", name: "Anna" }), "en");
+    expect(current.language).toBe("da");
   });
 
   it("a failed profile fetch keeps the stored language", async () => {

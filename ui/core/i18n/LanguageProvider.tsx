@@ -23,6 +23,11 @@ export interface LanguageProviderProps {
   children: ReactNode;
   /** The language of a first start; the web view's locale by default. */
   defaultLanguage?: Language;
+  /**
+   * The language the desktop host remembered from the last change. Written on every change and at
+   * once, it is at least as fresh as storage, so it takes the stored language's place at start.
+   */
+  rememberedLanguage?: Language;
   /** Read the profile's language at start and send changes to it. */
   syncWithService?: boolean;
 }
@@ -31,20 +36,17 @@ async function hasStoredToken(): Promise<boolean> {
   return Boolean(await localStore.getItem(StorageKeys.TOKEN).catch(() => null));
 }
 
-/** The start-up choice: stored language, else the default (stored); a signed-in profile wins. */
-async function chooseStartLanguage(fallback: Language, syncWithService: boolean): Promise<Language> {
+/** The start-up choice: remembered or stored language, else the default (stored); a signed-in profile wins. */
+async function chooseStartLanguage(fallback: Language, syncWithService: boolean, remembered?: Language): Promise<Language> {
   let chosen: Language;
   try {
-    const stored = await localStore.getItem(StorageKeys.LANGUAGE);
-    if (isSupportedLanguage(stored)) {
-      chosen = stored;
-    } else {
-      chosen = fallback;
-      await localStore.setItem(StorageKeys.LANGUAGE, fallback);
-    }
+    const stored = remembered ?? (await localStore.getItem(StorageKeys.LANGUAGE));
+    chosen = isSupportedLanguage(stored) ? stored : fallback;
+    // Stored again when it came from elsewhere, so storage and the host agree.
+    if (chosen !== stored || remembered) await localStore.setItem(StorageKeys.LANGUAGE, chosen);
   } catch (error) {
     console.warn("[Language] Could not read the stored language:", error);
-    return fallback;
+    return remembered ?? fallback;
   }
   if (!syncWithService || !(await hasStoredToken())) return chosen;
   try {
@@ -59,14 +61,14 @@ async function chooseStartLanguage(fallback: Language, syncWithService: boolean)
   return chosen;
 }
 
-export function LanguageProvider({ children, defaultLanguage, syncWithService = true }: LanguageProviderProps) {
+export function LanguageProvider({ children, defaultLanguage, rememberedLanguage, syncWithService = true }: LanguageProviderProps) {
   const fallback = defaultLanguage ?? languageFromSystem(systemLocale());
   const [language, setCurrentLanguage] = useState<Language>(fallback);
   const [isLoading, setIsLoading] = useState(true);
 
   useEffect(() => {
     let active = true;
-    chooseStartLanguage(fallback, syncWithService).then((chosen) => {
+    chooseStartLanguage(fallback, syncWithService, rememberedLanguage).then((chosen) => {
       if (!active) return;
       setCurrentLanguage(chosen);
       setIsLoading(false);

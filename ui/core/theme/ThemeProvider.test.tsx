@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { initializeApiClient } from "@/core/api/config";
 import { localStore } from "@/core/session/localStore";
 import { installFakeNetwork, jsonResponse, textResponse, type FakeHandler } from "@/core/testing/fakeNetwork";
-import { ThemeProvider, useTheme } from "./ThemeProvider";
+import { ThemeProvider, useTheme, type Theme } from "./ThemeProvider";
 
 /** A platform colour-scheme preference that a test can flip. */
 function fakeColourScheme(dark: boolean) {
@@ -31,10 +31,10 @@ function Probe() {
   return <p>{current.isLoading ? "loading" : `${current.theme}/${current.resolvedTheme}`}</p>;
 }
 
-async function start(handler: FakeHandler = () => textResponse("", 404)) {
+async function start(handler: FakeHandler = () => textResponse("", 404), rememberedTheme?: Theme) {
   const network = installFakeNetwork(handler);
   render(
-    <ThemeProvider>
+    <ThemeProvider rememberedTheme={rememberedTheme}>
       <Probe />
     </ThemeProvider>,
   );
@@ -66,6 +66,17 @@ describe("ThemeProvider at start", () => {
     scheme.set(false);
     expect(screen.getByText("system/light")).toBeInTheDocument();
     expect(isDarkRoot()).toBe(false);
+  });
+
+  it("a theme the host remembered wins over a stale stored one, is stored again, and the service is not asked", async () => {
+    fakeColourScheme(false);
+    window.localStorage.setItem("norva_theme", "light");
+    window.localStorage.setItem("token", "t");
+    const network = await start(undefined, "dark");
+    expect(current.theme).toBe("dark");
+    expect(isDarkRoot()).toBe(true);
+    expect(window.localStorage.getItem("norva_theme")).toBe("dark");
+    expect(network.requests).toHaveLength(0);
   });
 
   it("uses a stored light or dark theme without asking the service", async () => {

@@ -37,6 +37,11 @@ const ThemeContext = createContext<ThemeContextValue>({
 export interface ThemeProviderProps {
   children: ReactNode;
   defaultTheme?: Theme;
+  /**
+   * The theme the desktop host remembered from the last change. Written on every change and at
+   * once, it is at least as fresh as storage, so it wins at start (and is stored again).
+   */
+  rememberedTheme?: Theme;
   /** Read the service preference at start when signed in, and send changes to it. */
   syncWithService?: boolean;
 }
@@ -45,8 +50,12 @@ async function hasStoredToken(): Promise<boolean> {
   return Boolean(await localStore.getItem(StorageKeys.TOKEN).catch(() => null));
 }
 
-/** Stored theme as it is; else, signed in, the service preference (stored); else the default. */
-async function chooseStartTheme(fallback: Theme, syncWithService: boolean): Promise<Theme> {
+/** The remembered theme; else the stored theme as it is; else, signed in, the service preference (stored); else the default. */
+async function chooseStartTheme(fallback: Theme, syncWithService: boolean, remembered?: Theme): Promise<Theme> {
+  if (remembered) {
+    await localStore.setItem(StorageKeys.THEME, remembered).catch(() => undefined);
+    return remembered;
+  }
   const stored = await localStore.getItem(StorageKeys.THEME).catch(() => null);
   if (isTheme(stored)) return stored;
   if (!syncWithService || !(await hasStoredToken())) return fallback;
@@ -66,14 +75,14 @@ async function chooseStartTheme(fallback: Theme, syncWithService: boolean): Prom
   }
 }
 
-export function ThemeProvider({ children, defaultTheme = "system", syncWithService = true }: ThemeProviderProps) {
+export function ThemeProvider({ children, defaultTheme = "system", rememberedTheme, syncWithService = true }: ThemeProviderProps) {
   const [theme, setCurrentTheme] = useState<Theme>(defaultTheme);
   const [systemDark, setSystemDark] = useState(systemPrefersDark);
   const [isLoading, setIsLoading] = useState(true);
 
   useEffect(() => {
     let active = true;
-    chooseStartTheme(defaultTheme, syncWithService).then((chosen) => {
+    chooseStartTheme(defaultTheme, syncWithService, rememberedTheme).then((chosen) => {
       if (!active) return;
       setCurrentTheme(chosen);
       setIsLoading(false);

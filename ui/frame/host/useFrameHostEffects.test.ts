@@ -1,6 +1,13 @@
 import { act, renderHook } from "@testing-library/react";
 import { escapedRejections } from "@/core/testing/escapedRejections";
-import { REMINDER_INTERVAL_MS, TRAY_REFRESH_INTERVAL_MS, useMenuTexts, useTaskReminders, useTrayCounters } from "./useFrameHostEffects";
+import {
+  REMINDER_INTERVAL_MS,
+  TRAY_REFRESH_INTERVAL_MS,
+  useHostStartPreferences,
+  useMenuTexts,
+  useTaskReminders,
+  useTrayCounters,
+} from "./useFrameHostEffects";
 
 function installHost() {
   const invoke = vi.fn<(command: string, args?: object) => Promise<unknown>>(async () => null);
@@ -14,6 +21,7 @@ function callsOf(invoke: ReturnType<typeof installHost>, command: string) {
 
 afterEach(() => {
   delete window.__NORVA_HOST__;
+  delete window.__NORVA_CONFIG__;
   vi.useRealTimers();
 });
 
@@ -138,5 +146,51 @@ describe("task reminders", () => {
     renderHook(() => useTaskReminders(take));
     await act(async () => {});
     expect(take).not.toHaveBeenCalled();
+  });
+});
+
+describe("start preferences", () => {
+  type Props = { theme: string; language: string; settled: boolean };
+  const render = (initialProps: Props) =>
+    renderHook(({ theme, language, settled }: Props) => useHostStartPreferences(theme, language, settled), { initialProps });
+
+  it("sends nothing until settled, then only what differs from what the host gave", () => {
+    window.__NORVA_CONFIG__ = { apiBase: "http://127.0.0.1:9/api", theme: "dark", language: "da", splashShown: false };
+    const invoke = installHost();
+    const { rerender } = render({ theme: "system", language: "da", settled: false });
+    rerender({ theme: "dark", language: "da", settled: true });
+    expect(callsOf(invoke, "set_start_preferences")).toEqual([]);
+
+    rerender({ theme: "light", language: "da", settled: true });
+    rerender({ theme: "light", language: "en", settled: true });
+    rerender({ theme: "light", language: "en", settled: true });
+    expect(callsOf(invoke, "set_start_preferences")).toEqual([{ theme: "light" }, { language: "en" }]);
+  });
+
+  it("sends both on a first start, when the host knew neither", () => {
+    window.__NORVA_CONFIG__ = { apiBase: "http://127.0.0.1:9/api", splashShown: false };
+    const invoke = installHost();
+    render({ theme: "system", language: "sv", settled: true });
+    expect(callsOf(invoke, "set_start_preferences")).toEqual([{ theme: "system", language: "sv" }]);
+  });
+
+  it("sends a refused value again with the next change", async () => {
+    window.__NORVA_CONFIG__ = { apiBase: "http://127.0.0.1:9/api", theme: "light", language: "da" };
+    const invoke = installHost();
+    invoke.mockRejectedValueOnce(new Error("could not write"));
+    const warned = vi.spyOn(console, "warn").mockImplementation(() => {});
+    const { rerender } = render({ theme: "dark", language: "da", settled: true });
+    await act(async () => {});
+    rerender({ theme: "dark", language: "de", settled: true });
+    expect(callsOf(invoke, "set_start_preferences")).toEqual([{ theme: "dark" }, { theme: "dark", language: "de" }]);
+    expect(warned).toHaveBeenCalledOnce();
+    warned.mockRestore();
+  });
+
+  it("stays quiet outside the host", async () => {
+    const escaped = await escapedRejections(() => {
+      render({ theme: "dark", language: "en", settled: true });
+    });
+    expect(escaped).toEqual([]);
   });
 });

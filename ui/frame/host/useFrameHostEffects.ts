@@ -88,3 +88,34 @@ export function useTaskReminders(take: () => Promise<unknown> = takeDueReminders
     };
   }, []);
 }
+
+interface StartPreferences {
+  theme?: string;
+  language?: string;
+}
+
+/**
+ * Tells the host the theme and language once they have settled and whenever they change: the host
+ * hands them to the next start's first frame, which then opens no storage before it has painted.
+ * Values the host already gave are not sent again.
+ */
+export function useHostStartPreferences(theme: string, language: string, settled: boolean): void {
+  const known = useRef<StartPreferences>({
+    theme: window.__NORVA_CONFIG__?.theme,
+    language: window.__NORVA_CONFIG__?.language,
+  });
+  useEffect(() => {
+    if (!settled || !isInsideHost()) return;
+    const before = known.current;
+    const change: StartPreferences = {};
+    if (theme !== before.theme) change.theme = theme;
+    if (language !== before.language) change.language = language;
+    if (change.theme === undefined && change.language === undefined) return;
+    known.current = { theme, language };
+    invoke("set_start_preferences", change).catch((error) => {
+      // Forgotten, so the next change sends it again.
+      if (known.current.theme === theme && known.current.language === language) known.current = before;
+      console.warn("[Host] Could not keep the start preferences:", error);
+    });
+  }, [theme, language, settled]);
+}

@@ -103,11 +103,8 @@ function Particle({ particle, isDark }: { particle: SplashParticle; isDark: bool
     top: `${particle.topPercent}%`,
     width: `${particle.sizePx}px`,
     height: `${particle.sizePx}px`,
-    animationDelay: `${particle.delaySeconds}s`,
-    animationDuration: `${particle.durationSeconds}s`,
-    "--particle-opacity": particle.opacity,
-    "--particle-drift": `${particle.driftPx}px`,
-  } as CSSProperties;
+    opacity: particle.opacity,
+  } satisfies CSSProperties;
   return (
     <span
       className={`norva-splash-particle absolute rounded-full ${

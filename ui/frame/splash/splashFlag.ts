@@ -12,6 +12,8 @@ export function hasSplashBeenShown(): boolean {
 }
 
 export function markSplashShown(): void {
+  // The host keeps this itself for the whole run.
+  if (typeof window.__NORVA_CONFIG__?.splashShown === "boolean") return;
   try {
     window.sessionStorage.setItem(SPLASH_FLAG_KEY, "true");
   } catch {

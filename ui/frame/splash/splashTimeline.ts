@@ -10,9 +10,6 @@ export interface SplashParticle {
   leftPercent: number;
   topPercent: number;
   sizePx: number;
-  delaySeconds: number;
-  durationSeconds: number;
-  driftPx: number;
   opacity: number;
 }
 
@@ -21,10 +18,6 @@ export function createParticles(random: () => number = Math.random): SplashParti
     leftPercent: 4 + random() * 92,
     topPercent: 20 + random() * 75,
     sizePx: 3 + random() * 5,
-    // Negative delays start each particle part-way through its drift, so none pop in together.
-    delaySeconds: -random() * 6,
-    durationSeconds: 4 + random() * 5,
-    driftPx: (random() - 0.5) * 40,
     opacity: 0.45 + random() * 0.45,
   }));
 }

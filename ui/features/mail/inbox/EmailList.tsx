@@ -1,13 +1,13 @@
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useRef } from "react";
 import { Inbox, LoaderCircle, SearchX, TriangleAlert } from "lucide-react";
 import type { InboxTextSet } from "../texts";
 import { EmailRow, emailRowId, type RowActions } from "./EmailRow";
 import type { MoreRowsControl } from "./paging";
 import type { ThreadGroup } from "./threadGroups";
+import { useRowClock } from "./useRowClock";
 
 const PLACEHOLDER_ROWS = 8;
 const SENTINEL_MARGIN_PX = 200;
-const CLOCK_TICK_MS = 60_000;
 
 export type EmptyReason = { kind: "search" } | { kind: "folder"; name: string } | { kind: "inbox" };
 
@@ -81,11 +81,7 @@ function Sentinel({ onVisible, label }: { onVisible: () => void; label: string |
 
 export function EmailList(props: EmailListProps) {
   const { groups, focusedIndex, selectedId, texts, language, actions } = props;
-  const [now, setNow] = useState(() => Date.now());
-  useEffect(() => {
-    const timer = window.setInterval(() => setNow(Date.now()), CLOCK_TICK_MS);
-    return () => window.clearInterval(timer);
-  }, []);
+  const now = useRowClock();
 
   if (props.showPlaceholders) return <PlaceholderRows />;
 
