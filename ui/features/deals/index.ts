@@ -3,7 +3,6 @@ export { SuggestedDealsCard } from "./SuggestedDealsCard";
 export {
   acceptSuggestedDeal,
   createDeal,
-  getDeals,
   getDealByCustomerEmail,
   getDeals,
   getSuggestedDeals,
