@@ -315,31 +315,6 @@ Reply handleAddActivity(ServiceContext& context, Request& request) {
 }
 
 // The task list's completion of an activity (any deal's), and changes of its title and date.
-Reply handleUpdateActivity(ServiceContext& context, Request& request) {
-  const auto& body = request.body();
-  const auto status = optionalString(body, "status");
-  if (status && *status != "pending" && *status != "completed") throw invalidField("Field 'status' must be pending or completed");
-  std::optional<std::string> title;
-  if (hasField(body, "title")) title = requiredTitle(body);
-  const auto due = dateField(body, "due_date");
-  const auto& identity = request.identity();
-  const auto& id = request.parameter("id");
-  return Reply::json(context.database.transaction([&](Connection& connection) {
-    if (!connection.query("SELECT 1 FROM deal_activities WHERE id = ? AND user_id = ? AND tenant_id = ?")
-             .bind(id).bind(identity.userId).bind(identity.tenantId).step()) {
-      throw notFound("Activity not found");
-    }
-    if (status) connection.query("UPDATE deal_activities SET status = ? WHERE id = ?").bind(*status).bind(id).run();
-    if (title) connection.query("UPDATE deal_activities SET title = ? WHERE id = ?").bind(*title).bind(id).run();
-    if (due) connection.query("UPDATE deal_activities SET due_date = ? WHERE id = ?").bind(*due).bind(id).run();
-    auto row = connection.query("SELECT id, activity_type, title, due_date, due_time, reminder_email, status FROM deal_activities WHERE id = ?");
-    row.bind(id).step();
-    return nlohmann::json{{"id", row.text(0)},       {"activity_type", row.text(1)}, {"title", row.text(2)},
-                          {"due_date", row.text(3)}, {"due_time", row.isNull(4) ? nlohmann::json() : nlohmann::json(row.text(4))},
-                          {"reminder_email", row.boolean(5)}, {"status", row.text(6)}};
-  }));
-}
-
 Reply handleFeed(ServiceContext& context, Request& request) {
   const auto now = context.clock();
   auto since = now - std::chrono::hours(24);
@@ -497,7 +472,6 @@ void registerDealRoutes(Router& router, ServiceContext& context) {
   router.post("/deals/notifications/batch-action", bind(handleBatch));
   router.post("/deals/notifications/{id}/dismiss", bind(handleDismiss));
   router.get("/emails/{emailId}/suggested-deals", bind(handleSuggestedDeals));
-  router.put("/activities/{id}", bind(handleUpdateActivity));
 }
 
 }  // namespace norva
