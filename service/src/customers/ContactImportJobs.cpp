@@ -54,44 +54,16 @@ void finish(ServiceContext& context, const std::string& id, const std::string& s
 
 }  // namespace
 
-ContactImportJobs::ContactImportJobs(ServiceContext& context) : context_(context) {
-  worker_ = std::thread([this] { work(); });
-}
+ContactImportJobs::ContactImportJobs(ServiceContext& context)
+    : context_(context), queue_([this](Job& job) {
+        try {
+          run(context_, job.identity, job.id, &queue_.stopping());
+        } catch (const std::exception& error) {
+          finish(context_, job.id, "failed", error.what());
+        }
+      }) {}
 
-ContactImportJobs::~ContactImportJobs() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  changed_.notify_all();
-  worker_.join();
-}
-
-void ContactImportJobs::start(const Identity& identity, const std::string& jobId) {
-  {
-    std::lock_guard lock(mutex_);
-    queue_.push_back({identity, jobId});
-  }
-  changed_.notify_all();
-}
-
-void ContactImportJobs::work() {
-  while (true) {
-    Job job;
-    {
-      std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
-      job = std::move(queue_.front());
-      queue_.pop_front();
-    }
-    try {
-      run(context_, job.identity, job.id, &stopping_);
-    } catch (const std::exception& error) {
-      finish(context_, job.id, "failed", error.what());
-    }
-  }
-}
+void ContactImportJobs::start(const Identity& identity, const std::string& jobId) { queue_.push({identity, jobId}); }
 
 void ContactImportJobs::run(ServiceContext& context, const Identity& identity, const std::string& jobId,
                             const std::atomic<bool>* stopping) {

@@ -1,12 +1,9 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <string>
-#include <thread>
 
+#include "core/BackgroundJobs.h"
 #include "http/Identity.h"
 
 namespace norva {
@@ -20,10 +17,7 @@ namespace norva::customers {
 class ContactImportJobs {
  public:
   explicit ContactImportJobs(ServiceContext& context);
-  ContactImportJobs(const ContactImportJobs&) = delete;
-  ContactImportJobs& operator=(const ContactImportJobs&) = delete;
-  // Stops between two batches; a stopped job is left "failed" with what it did so far.
-  ~ContactImportJobs();
+  // Destruction stops between two batches; a stopped job is left "failed" with what it did so far.
 
   void start(const Identity& identity, const std::string& jobId);
   // Runs one job on the calling thread (the queue's worker, and the benchmark).
@@ -37,14 +31,9 @@ class ContactImportJobs {
     Identity identity;
     std::string id;
   };
-  void work();
 
   ServiceContext& context_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Job> queue_;
-  std::atomic<bool> stopping_ = false;
-  std::thread worker_;
+  WorkQueue<Job> queue_;
 };
 
 }  // namespace norva::customers

@@ -24,21 +24,18 @@ std::filesystem::path uploadDirectoryFor(const std::filesystem::path& databasePa
   return absolute.parent_path() / "mail-uploads";
 }
 
-MailImportJobs::MailImportJobs(ServiceContext& context) : context_(context) {
+MailImportJobs::MailImportJobs(ServiceContext& context)
+    : context_(context), statuses_(keptFinished), queue_([this](Job& job) {
+        try {
+          run(job);
+        } catch (const Stopped&) {
+          return;
+        }
+        statuses_.finished(job.id);
+      }) {
   // Files of an earlier run that ended mid-import have no job any more.
   std::error_code ignored;
   std::filesystem::remove_all(uploadDirectoryFor(context_.settings.databasePath), ignored);
-  worker_ = std::thread([this] { work(); });
-}
-
-MailImportJobs::~MailImportJobs() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    queue_.clear();
-  }
-  changed_.notify_all();
-  worker_.join();
 }
 
 MailImportStatus MailImportJobs::start(const Identity& identity, std::shared_ptr<const std::filesystem::path> file,
@@ -49,53 +46,18 @@ MailImportStatus MailImportJobs::start(const Identity& identity, std::shared_ptr
   status.userId = identity.userId;
   status.fileName = std::move(fileName);
   status.bytesTotal = size;
-  {
-    std::lock_guard lock(mutex_);
-    statuses_[status.id] = status;
-    queue_.push_back({status.id, std::move(file)});
-  }
-  changed_.notify_all();
+  statuses_.add(status);
+  queue_.push({status.id, std::move(file)});
   return status;
 }
 
 std::optional<MailImportStatus> MailImportJobs::find(const Identity& identity, const std::string& id) const {
-  std::lock_guard lock(mutex_);
-  const auto found = statuses_.find(id);
-  if (found == statuses_.end() || found->second.tenantId != identity.tenantId ||
-      found->second.userId != identity.userId) {
-    return std::nullopt;
-  }
-  return found->second;
+  return statuses_.find(identity, id);
 }
 
 void MailImportJobs::update(const std::string& id, const std::function<void(MailImportStatus&)>& change) {
-  std::lock_guard lock(mutex_);
-  if (stopping_) throw Stopped();
-  change(statuses_.at(id));
-}
-
-void MailImportJobs::work() {
-  for (;;) {
-    Job job;
-    {
-      std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
-      job = std::move(queue_.front());
-      queue_.pop_front();
-    }
-    try {
-      run(job);
-    } catch (const Stopped&) {
-      return;
-    }
-    std::lock_guard lock(mutex_);
-    finished_.push_back(job.id);
-    while (finished_.size() > keptFinished) {
-      statuses_.erase(finished_.front());
-      finished_.pop_front();
-    }
-  }
+  if (queue_.stopping()) throw Stopped();
+  statuses_.update(id, change);
 }
 
 void MailImportJobs::run(const Job& job) {

@@ -1,17 +1,13 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "core/BackgroundJobs.h"
 #include "http/Identity.h"
 
 namespace norva {
@@ -45,8 +41,7 @@ class MailImportJobs {
   explicit MailImportJobs(ServiceContext& context);
   MailImportJobs(const MailImportJobs&) = delete;
   MailImportJobs& operator=(const MailImportJobs&) = delete;
-  // Stops the running import between two messages and drops the queued ones.
-  ~MailImportJobs();
+  // Destruction stops the running import between two messages and drops the queued ones.
 
   // Queues the import of an uploaded file; the file is removed once it is imported.
   MailImportStatus start(const Identity& identity, std::shared_ptr<const std::filesystem::path> file,
@@ -59,18 +54,12 @@ class MailImportJobs {
     std::string id;
     std::shared_ptr<const std::filesystem::path> file;
   };
-  void work();
   void run(const Job& job);
   void update(const std::string& id, const std::function<void(MailImportStatus&)>& change);
 
   ServiceContext& context_;
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  std::map<std::string, MailImportStatus> statuses_;
-  std::deque<std::string> finished_;  // oldest first, so the kept history stays bounded
-  std::deque<Job> queue_;
-  bool stopping_ = false;
-  std::thread worker_;
+  JobStatuses<MailImportStatus> statuses_;
+  WorkQueue<Job> queue_;  // last: stopped first, while what its job uses still exists
 };
 
 }  // namespace norva::mail

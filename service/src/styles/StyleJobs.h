@@ -1,13 +1,9 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "core/BackgroundJobs.h"
 #include "http/Identity.h"
 #include "styles/StyleTraining.h"
 
@@ -33,9 +29,6 @@ struct StyleJobStatus {
 class StyleJobs {
  public:
   explicit StyleJobs(ServiceContext& context);
-  StyleJobs(const StyleJobs&) = delete;
-  StyleJobs& operator=(const StyleJobs&) = delete;
-  ~StyleJobs();
 
   StyleJobStatus start(const Identity& identity, TrainingRequest request);
   // Only the account that started a job sees it.
@@ -47,16 +40,11 @@ class StyleJobs {
     Identity identity;
     TrainingRequest request;
   };
-  void work();
+  void run(const Job& job);
 
   ServiceContext& context_;
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  std::map<std::string, StyleJobStatus> statuses_;
-  std::deque<std::string> finished_;
-  std::deque<Job> queue_;
-  bool stopping_ = false;
-  std::thread worker_;
+  JobStatuses<StyleJobStatus> statuses_;
+  WorkQueue<Job> queue_;  // last: stopped first, while what its job uses still exists
 };
 
 }  // namespace norva::styles
