@@ -267,7 +267,9 @@ TEST(DealWinScore, ActivitiesAndMailExchangeAreFactorsOfTheirOwn) {
     }
     EXPECT_DOUBLE_EQ(impact, test.impact) << test.name;
     EXPECT_DOUBLE_EQ(analysis["win_score"].get<double>(), sum) << test.name << ": the score is the sum of its factors";
+    EXPECT_EQ(analysis["factors"][0]["factor"], "Stage: Negotiation") << test.name << ": the stage by its name, not its key";
   }
+  EXPECT_EQ(deals::scoreDeal("kontakt", 3, {}, "da", {})["factors"][0]["factor"], "Fase: Kontakt");
 }
 
 TEST_F(DealsTest, AnalysisCountsTheDealsOwnActivitiesAndMail) {

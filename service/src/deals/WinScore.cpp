@@ -46,6 +46,18 @@ const std::map<std::string, SignalWeight>& weights() {
 
 double rounded(double value) { return std::round(value * 10) / 10; }
 
+// The stage as the board names it, so a factor never shows a raw key.
+std::string stageLabel(const std::string& stage, bool english) {
+  static const std::map<std::string, std::pair<const char*, const char*>> labels = {
+      {"kontakt", {"Kontakt", "Contact"}},     {"forhandling", {"Forhandling", "Negotiation"}},
+      {"aftale", {"Aftale", "Agreement"}},     {"betaling", {"Betaling", "Payment"}},
+      {"afsluttet", {"Afsluttet", "Closed"}}, {"tabt", {"Tabt", "Lost"}},
+  };
+  const auto found = labels.find(stage);
+  if (found == labels.end()) return stage;
+  return english ? found->second.second : found->second.first;
+}
+
 }  // namespace
 
 nlohmann::json scoreDeal(const std::string& stage, double daysInStage, const std::vector<ScoredSignal>& signals,
@@ -57,7 +69,7 @@ nlohmann::json scoreDeal(const std::string& stage, double daysInStage, const std
   nlohmann::json recommendations = nlohmann::json::array();
 
   const double base = defaultProbability(stage);
-  factors.push_back({{"factor", text("Fase: ", "Stage: ") + stage}, {"impact", base}, {"kind", "stage"}});
+  factors.push_back({{"factor", text("Fase: ", "Stage: ") + stageLabel(stage, english)}, {"impact", base}, {"kind", "stage"}});
   if (isClosedStage(stage)) {
     return {{"win_score", base}, {"health_score", stage == "afsluttet" ? 100 : 0}, {"factors", factors},
             {"risk_factors", risks}, {"recommendations", recommendations}};
