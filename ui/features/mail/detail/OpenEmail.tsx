@@ -4,8 +4,11 @@ import { localeForLanguage, useTexts } from "@/core/i18n";
 import { SuggestedDealsCard } from "@/features/deals";
 import { dealAddress } from "@/frame/dealNotifications";
 import { useQueryClient } from "@/core/data";
+import { useToast } from "@/frame/toast";
 import { getDraft, type ContextEmail, type FaqMatch, type KnowledgeMatch } from "../api";
 import { AIDraftPanel } from "../composer/AIDraftPanel";
+import { ForwardPanel } from "../forward/ForwardPanel";
+import { forwardTexts } from "../forward/texts";
 import type { PaneIntent } from "../inbox/useInboxRows";
 import { mailKeys } from "../queryKeys";
 import { detailTexts, inboxTexts } from "../texts";
@@ -16,7 +19,6 @@ import { DetailToolbar } from "./DetailToolbar";
 import { EmailHeader } from "./EmailHeader";
 import { EmailHtmlView } from "./html/EmailHtmlView";
 import { MailContextPicker } from "./MailContextPicker";
-import { ReplyPlaceholder } from "./ReplyPlaceholder";
 import { splitQuotedReplies } from "./thread/quotedReplies";
 import { threadSender, type ReplyContext } from "./thread/threadModel";
 import type { EmailDetailState } from "./useEmailDetail";
@@ -35,6 +37,13 @@ export type PaneMode = { kind: "reading" } | ({ kind: "composing" } & ComposerSt
 
 const NARROW_PANE = 520;
 
+/** The received time written out in full, as the forwarded header block shows it. */
+function fullDateFormat(language: string): Intl.DateTimeFormat {
+  return new Intl.DateTimeFormat(localeForLanguage(language), {
+    weekday: "long", day: "numeric", month: "long", year: "numeric", hour: "2-digit", minute: "2-digit",
+  });
+}
+
 interface OpenEmailProps {
   detail: EmailDetailState & { shown: NonNullable<EmailDetailState["shown"]> };
   showCrm: boolean;
@@ -51,6 +60,8 @@ export function OpenEmail({ detail, showCrm, language, intent }: OpenEmailProps)
   const email = detail.shown;
   const conversation = detail.conversation;
   const queryClient = useQueryClient();
+  const toast = useToast();
+  const forwardedTexts = useTexts(forwardTexts);
   const [mode, setMode] = useState<PaneMode>({ kind: "reading" });
   // A request from the list opens the composer or the forward panel, but never throws away a
   // reply that is being written.
@@ -103,6 +114,10 @@ export function OpenEmail({ detail, showCrm, language, intent }: OpenEmailProps)
     setMode({ kind: "reading" });
     void queryClient.invalidateQueries({ queryKey: mailKeys.all });
   };
+  const handleForwarded = () => {
+    handleSent();
+    toast.success(forwardedTexts.forwarded, forwardedTexts.emailWasForwarded);
+  };
   const handleChooseThreadMessage = (index: number) => {
     const message = conversation?.messages[index];
     if (!message) return;
@@ -150,30 +165,37 @@ export function OpenEmail({ detail, showCrm, language, intent }: OpenEmailProps)
         />
       )}
       <div className="min-h-0 flex-1 overflow-y-auto">
-        {mode.kind !== "reading" ? (
+        {mode.kind === "forwarding" ? (
+          <ForwardPanel
+            source={{
+              subject: email.subject ?? "",
+              sender: email.from_email || email.from_name || "",
+              received: Number.isNaN(received) ? email.received_at : fullDateFormat(language).format(received),
+              html: email.body ?? "",
+            }}
+            onClose={handleComposerDone}
+            onSent={handleForwarded}
+          />
+        ) : mode.kind === "composing" ? (
           <>
-            {mode.kind === "composing" ? (
-              <AIDraftPanel
-                email={{ id: email.id, subject: email.subject || inbox.noSubject, from: email.from_email, body: email.body ?? "" }}
-                replyContext={mode.replyContext}
-                existingDraft={mode.existingDraft}
-                chosenFaq={mode.chosenFaq}
-                chosenKnowledge={mode.chosenKnowledge}
-                quickActions={quickActions}
-                faqMatches={detail.matches?.faqs}
-                knowledgeMatches={detail.matches?.knowledge}
-                websiteMatches={detail.matches?.website}
-                contextEmails={contextEmails}
-                startMode={mode.startMode}
-                showCrm={showCrm}
-                onPickContext={() => setPickerOpen(true)}
-                onClose={handleComposerDone}
-                onSaved={handleComposerDone}
-                onSent={handleSent}
-              />
-            ) : (
-              <ReplyPlaceholder onClose={() => setMode({ kind: "reading" })} texts={texts} />
-            )}
+            <AIDraftPanel
+              email={{ id: email.id, subject: email.subject || inbox.noSubject, from: email.from_email, body: email.body ?? "" }}
+              replyContext={mode.replyContext}
+              existingDraft={mode.existingDraft}
+              chosenFaq={mode.chosenFaq}
+              chosenKnowledge={mode.chosenKnowledge}
+              quickActions={quickActions}
+              faqMatches={detail.matches?.faqs}
+              knowledgeMatches={detail.matches?.knowledge}
+              websiteMatches={detail.matches?.website}
+              contextEmails={contextEmails}
+              startMode={mode.startMode}
+              showCrm={showCrm}
+              onPickContext={() => setPickerOpen(true)}
+              onClose={handleComposerDone}
+              onSaved={handleComposerDone}
+              onSent={handleSent}
+            />
             <section className="mx-6 mb-6 rounded-xl border border-line p-4">
               <h3 className="mb-1 text-xs font-semibold text-ink-muted">{texts.originalMessage}</h3>
               <p className="mb-3 text-sm text-ink">

@@ -1,0 +1,60 @@
+import { defineTexts } from "@/core/i18n";
+
+const da = {
+  title: "Videresend",
+  to: "Til",
+  toPlaceholder: "Indtast modtagerens email",
+  addCc: "Tilføj CC",
+  removeCc: "Fjern CC",
+  cc: "CC",
+  ccPlaceholder: "CC-email (valgfri)",
+  subject: "Emne",
+  addMessage: "Tilføj besked (valgfri)",
+  messagePlaceholder: "Skriv en besked, der vises før den videresendte email...",
+  originalMessage: "Oprindelig besked",
+  from: "Fra",
+  date: "Dato",
+  send: "Send",
+  sending: "Sender...",
+  invalidEmail: "Indtast en gyldig email",
+  sendFailed: "Kunne ikke sende. Prøv igen.",
+  subjectPrefix: "Vs: ",
+  noBody: "(Ingen beskedtekst)",
+  close: "Luk",
+  forwarded: "Videresendt",
+  emailWasForwarded: "Emailen blev videresendt",
+};
+
+/** Texts of the forward panel; only Danish and English exist, the other languages read Danish. */
+export const forwardTexts = defineTexts({
+  da,
+  en: {
+    title: "Forward",
+    to: "To",
+    toPlaceholder: "Enter recipient email",
+    addCc: "Add CC",
+    removeCc: "Remove CC",
+    cc: "CC",
+    ccPlaceholder: "CC email (optional)",
+    subject: "Subject",
+    addMessage: "Add message (optional)",
+    messagePlaceholder: "Write a message to appear before the forwarded email...",
+    originalMessage: "Original message",
+    from: "From",
+    date: "Date",
+    send: "Send",
+    sending: "Sending...",
+    invalidEmail: "Enter a valid email",
+    sendFailed: "Failed to send. Please try again.",
+    subjectPrefix: "Fwd: ",
+    noBody: "(Ingen beskedtekst)",
+    close: "Close",
+    forwarded: "Forwarded",
+    emailWasForwarded: "Email was forwarded",
+  },
+  no: da,
+  sv: da,
+  de: da,
+});
+
+export type ForwardTextSet = typeof da;
