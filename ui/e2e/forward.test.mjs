@@ -38,7 +38,10 @@ describe("forwarding", { skip }, () => {
 
     // Danish, dark: the action bar opens the panel and Escape in the message box closes it.
     let page = await openPage("da", "dark");
+    // Wide enough that the bar keeps Reply and Forward beside every reply suggestion.
+    await page.setViewportSize({ width: 1800, height: 800 });
     await page.goto(harness.url(`/inbox/${target.id}`));
+    await page.getByText("Svarforslag").waitFor();
     await page.getByRole("button", { name: "Videresend", exact: true }).click();
     const daPanel = page.getByRole("region", { name: "Videresend" });
     await daPanel.getByText(`Vs: ${target.subject}`).waitFor();
