@@ -27,6 +27,8 @@ describe("the reply composer", { skip }, () => {
     await startFullSync(harness, session);
     await waitForSyncEnd(harness, session);
     await api("/auth/profile", { method: "PATCH", body: { language: "da" } });
+    // Replies in Danish whatever the picked message's language, so the style's own formulas show.
+    await api("/user/reply-language", { method: "PATCH", body: { reply_language: "da" } });
   });
 
   after(async () => {
@@ -75,7 +77,14 @@ describe("the reply composer", { skip }, () => {
       page.locator('ol[aria-label="AI-genereret forslag"]').getByRole("button", { name: "Generér igen", exact: true }).click(),
     ]);
     assert.match(stream.headers()["content-type"] ?? "", /text\/event-stream/);
-    const events = (await stream.text()).split("\n").filter((line) => line.startsWith("data: "));
+    // The browser may hand over a streamed body it has already consumed, so the same request
+    // is asked again here to read its tokens.
+    const streamRequest = stream.request();
+    const sentHeaders = Object.fromEntries(
+      Object.entries(await streamRequest.allHeaders()).filter(([name]) => ["authorization", "content-type"].includes(name) || name.startsWith("x-")),
+    );
+    const replay = await fetch(stream.url(), { method: streamRequest.method(), headers: sentHeaders, body: streamRequest.postData() });
+    const events = (await replay.text()).split("\n").filter((line) => line.startsWith("data: "));
     assert.ok(events.length > 2, "the paragraph came as several tokens");
     assert.equal(events.at(-1), "data: [DONE]");
     await until(async () => (await paragraphs(page))[1] !== before[1], { limitMs: 10_000, what: "the regenerated paragraph" });
