@@ -23,7 +23,9 @@ async function dealNamed(title) {
 /** Drags the card by its handle onto the column with the mouse, in small steps as a hand would. */
 async function dragCard(page, title, columnLabel, { shoot } = {}) {
   const handle = card(page, title).getByRole("button", { name: /Træk for at flytte|Drag to move/ });
-  const from = await handle.boundingBox();
+  // After a move the board reloads and the card is drawn anew: wait until it has a place again.
+  let from = null;
+  await until(async () => (from = await handle.boundingBox().catch(() => null)) !== null, { limitMs: 10_000, what: `the card "${title}"` });
   const to = await column(page, columnLabel).boundingBox();
   await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2);
   await page.mouse.down();
@@ -69,7 +71,8 @@ describe("deal board", { skip }, () => {
     await until(async () => (await dealNamed("Webshop til Kirk Cykler")).stage === "forhandling", { limitMs: 10_000, what: "moved to negotiation" });
     await dragCard(page, "Webshop til Kirk Cykler", "Aftale");
     await until(async () => (await dealNamed("Webshop til Kirk Cykler")).stage === "aftale", { limitMs: 10_000, what: "moved to agreement" });
-    assert.equal((await dealNamed("Webshop til Kirk Cykler")).probability, 80, "a drag applies the stage's probability");
+    // The stage and its probability are saved by two requests, one after the other.
+    await until(async () => (await dealNamed("Webshop til Kirk Cykler")).probability === 80, { limitMs: 10_000, what: "a drag applies the stage's probability" });
 
     await card(page, "Webshop til Kirk Cykler").focus();
     await page.keyboard.press("Alt+ArrowRight");
@@ -108,8 +111,12 @@ describe("deal board", { skip }, () => {
     assert.ok(await dealNamed(proposal.deal.title));
 
     // The new deal's customer already wrote: the assistant proposes the next stage from that mail.
-    const updates = await api("/deals/notifications");
-    assert.ok(updates.counts.total > 0, "the pipeline has updates");
+    // The page may still be finishing the new deal (its follow-up request), so ask until it shows.
+    let updates;
+    await until(async () => (updates = await api("/deals/notifications")).counts.total > 0, {
+      limitMs: 10_000,
+      what: "the pipeline has updates",
+    });
     await page.goto(harness.url("/deals"));
     await page.getByRole("button", { name: /Deal Updates|Deal-opdateringer/ }).click();
     await page.locator("[data-testid=deal-update]").first().waitFor();
