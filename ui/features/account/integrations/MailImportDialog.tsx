@@ -1,7 +1,7 @@
-import * as Dialog from "@radix-ui/react-dialog";
-import { CircleAlert, CircleCheck, FileUp, LoaderCircle, X } from "lucide-react";
+import { CircleAlert, CircleCheck, FileUp, LoaderCircle } from "lucide-react";
 import { useRef } from "react";
 import { useTexts } from "@/core/i18n";
+import { ProgressDialogFrame } from "./ProgressDialogFrame";
 import { mailImportTexts } from "./texts";
 import type { MailImportTracker } from "./useMailImport";
 
@@ -135,26 +135,8 @@ export function MailImportDialog({ open, tracker, onClose }: MailImportDialogPro
   }
 
   return (
-    <Dialog.Root open={open} onOpenChange={(isOpen) => !isOpen && onClose()}>
-      <Dialog.Portal>
-        <Dialog.Overlay className="fixed inset-0 z-50 bg-black/40 backdrop-blur-sm" />
-        <Dialog.Content
-          aria-describedby={undefined}
-          data-stage={stage}
-          className="fixed top-1/2 left-1/2 z-50 w-[min(30rem,calc(100vw-2rem))] -translate-x-1/2 -translate-y-1/2 rounded-2xl border border-line bg-surface p-6 text-ink shadow-2xl"
-        >
-          <div className="mb-5 flex items-center justify-between">
-            <Dialog.Title className="font-display text-lg font-semibold">{texts.title}</Dialog.Title>
-            <Dialog.Close
-              aria-label={texts.close}
-              className="inline-flex size-8 items-center justify-center rounded-md text-ink-muted hover:bg-surface-muted hover:text-ink"
-            >
-              <X className="size-4" aria-hidden="true" />
-            </Dialog.Close>
-          </div>
-          {body}
-        </Dialog.Content>
-      </Dialog.Portal>
-    </Dialog.Root>
+    <ProgressDialogFrame open={open} onClose={onClose} title={texts.title} closeLabel={texts.close} state={{ "data-stage": stage }}>
+      {body}
+    </ProgressDialogFrame>
   );
 }
