@@ -90,7 +90,10 @@ describe("tasks", { skip }, () => {
     await page.getByRole("alertdialog").getByText("3 opgaver bliver markeret som fuldført.").waitFor();
     await page.getByRole("button", { name: "Ja, ryd alle" }).click();
     await until(async () => (await api("/tasks")).every((task) => task.status === "completed"), { limitMs: 10_000, what: "all completed" });
-    assert.equal(await section(page, "completed").locator("[data-testid=task-row]").count(), 4);
+    await until(async () => (await section(page, "completed").locator("[data-testid=task-row]").count()) === 4, {
+      limitMs: 10_000,
+      what: "four rows in Completed",
+    });
     await page.getByRole("button", { name: "Fortryd" }).click();
     await row(section(page, "overdue"), "Ring til Lene om fakturaen").waitFor();
     await until(async () => (await api("/tasks")).filter((task) => task.status === "completed").length === 1, { limitMs: 10_000, what: "undone" });
