@@ -5,6 +5,7 @@ import {
   chooseTrayRow,
   englishMenuTexts,
   pressKeys,
+  sleep,
   startHost,
   trayLines,
   trayRows,
@@ -114,9 +115,12 @@ describe("notification-area icon", () => {
     await host.invoke("show_notification", { title: "Påmindelse: Ring til Lene", body: "Forfalder kl. 10:00" });
     await assert.rejects(host.invoke("show_notification", { title: "   ", body: "Forfalder i dag" }), /needs a title/);
     await assert.rejects(host.invoke("show_notification", { title: "Påmindelse" }), /`body`.*show_notification/);
+    // Without a notification service the message is a balloon over the icon for its 10 s; a click
+    // on the icon meanwhile would hit the balloon, so the next test waits until it has gone.
+    await sleep(10_500);
   });
 
-  test("Quit from the tray ends the program with code 0 even with the window hidden", async () => {
+  test("Quit from the tray ends the program with code 0 even with the window hidden", { timeout: 60_000 }, async () => {
     await hideMainWindow();
     await chooseTrayRow(host, trayRows.quit);
     const { code } = await host.exit;
