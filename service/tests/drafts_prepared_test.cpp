@@ -122,6 +122,13 @@ TEST_F(PreparedDrafts, ASentOrDeletedDraftIsClearedAndNeverWrittenAgain) {
       {"all deleted", [](TestService& service, const Session& session, const std::string&) {
          EXPECT_EQ(service.remove("/api/drafts/all", session.headers())->status, 200);
        }},
+      {"answered from the composer", [](TestService& service, const Session& session, const std::string&) {
+         const auto result = service.post("/api/emails/send",
+                                           {{"to", kQuestion.fromEmail}, {"subject", "Re: " + kQuestion.subject},
+                                            {"body", "Hej Lene,\n\nDet sender jeg i morgen.\n\nAnna"}},
+                                           session.headers());
+         EXPECT_EQ(result->status, 201);
+       }},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.name);
