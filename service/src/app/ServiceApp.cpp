@@ -12,6 +12,7 @@
 #include "customers/routes.h"
 #include "deals/routes.h"
 #include "drafts/routes.h"
+#include "feedback/routes.h"
 #include "integrations/routes.h"
 #include "knowledge/routes.h"
 #include "mail/ImportRoutes.h"
@@ -45,6 +46,7 @@ void registerAllRoutes(Router& router, ServiceContext& context) {
   registerCustomerRoutes(router, context);
   registerTaskRoutes(router, context);
   registerBriefingRoutes(router, context);
+  registerFeedbackRoutes(router, context);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "customers/migrations.h"
 #include "deals/migrations.h"
 #include "drafts/migrations.h"
+#include "feedback/migrations.h"
 #include "db/Migrations.h"
 #include "integrations/migrations.h"
 #include "knowledge/migrations.h"
@@ -25,7 +26,8 @@ std::vector<Migration> allMigrations() {
                       integrationMigrations, knowledgeMigrations, customerMigrations, dealMigrations,
                       styleMigrations, draftMigrations,
                       taskMigrations,
-                      briefingMigrations}) {
+                      briefingMigrations,
+                      feedbackMigrations}) {
     auto steps = domain();
     all.insert(all.end(), steps.begin(), steps.end());
   }
