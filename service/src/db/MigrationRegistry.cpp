@@ -1,5 +1,6 @@
 #include "auth/migrations.h"
 #include "briefing/migrations.h"
+#include "calendar/migrations.h"
 #include "customers/migrations.h"
 #include "deals/migrations.h"
 #include "drafts/migrations.h"
@@ -26,6 +27,7 @@ std::vector<Migration> allMigrations() {
                       integrationMigrations, knowledgeMigrations, customerMigrations, dealMigrations,
                       styleMigrations, draftMigrations,
                       taskMigrations,
+                      calendarMigrations,
                       briefingMigrations,
                       feedbackMigrations}) {
     auto steps = domain();
