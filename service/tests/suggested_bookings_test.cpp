@@ -43,9 +43,11 @@ class SuggestedBookingsTest : public MailTest {
 };
 
 TEST_F(SuggestedBookingsTest, AMessageProposingAMeetingBecomesASuggestionThatAcceptsIntoTheCalendar) {
-  importMessages(user_, {{"m-meet", "Statusmøde",
+  importMessages(user_, {{"m-meet", "SV: Statusmøde",
                           "Hej Anna\n\nKan vi mødes i morgen kl. 10 eller i morgen kl. 14.30? Vi tager den på Teams, "
-                          "en halv time er nok.\n\nMvh Lene"},
+                          "en halv time er nok.\n\nMvh Lene\n\n"
+                          "Den 3. mar. 2025 kl. 10.14 skrev Anna Jensen <anna@nordlys-studio.dk>:\n"
+                          "> Kan du i overmorgen kl. 9?"},
                          {"m-plain", "Faktura", "Hej Anna\n\nHer er fakturaen. Den forfalder 14. marts.\n\nMvh Lene"}});
   const auto found = suggestions("m-meet", user_);
   ASSERT_EQ(found.size(), 2u) << found.dump();

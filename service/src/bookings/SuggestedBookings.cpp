@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "assistant/meeting_times.h"
+#include "assistant/reply_parts.h"
 #include "calendar/CalendarTime.h"
 #include "calendar/IcsEvents.h"
 #include "core/Crypto.h"
@@ -38,10 +39,10 @@ bool mayProposeMeetings(const std::string& category, const std::string& directio
 
 // "Re: SV: Invitation: Statusmøde" → "Statusmøde".
 std::string meetingTitle(std::string subject, const std::string& sender, const std::string& language) {
+  subject = assistant::stripSubjectPrefixes(subject);
   for (bool again = true; again;) {
     again = false;
-    for (const char* prefix : {"re:", "sv:", "aw:", "fw:", "fwd:", "vs:", "wg:", "invitation:", "invitasjon:",
-                               "inbjudan:", "einladung:"}) {
+    for (const char* prefix : {"invitation:", "invitasjon:", "inbjudan:", "einladung:"}) {
       const std::string lower = [&] {
         std::string text = subject.substr(0, std::string(prefix).size());
         for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -83,7 +84,8 @@ std::vector<Proposal> proposalsOf(Connection& connection, const Identity& identi
       "SELECT subject, body_text, received_at, from_name, from_email, to_json, cc_json, language FROM emails WHERE seq = ?");
   email.bind(seq).step();
   const auto subject = email.text(0);
-  const auto body = email.text(1);
+  // Times in a quoted earlier message were proposed then, not now.
+  const auto body = assistant::stripQuotedText(email.text(1));
   const auto receivedAt = calendar::parseTimestamp(email.text(2)).value_or(TimePoint{});
   const auto sender = email.text(3).empty() ? email.text(4) : email.text(3);
 
