@@ -139,6 +139,9 @@ TEST_F(BookingPageTest, UnknownAndInactiveLinksAnswerTheSameNotFoundPage) {
     EXPECT_EQ(book(path, {{"name", "x"}})->status, 404) << path;
   }
   EXPECT_EQ(first.find("Gammel"), std::string::npos);
+  // The page lives at the root only; the API has no such address.
+  EXPECT_EQ(page("/api" + pathOf(active["booking_url"]))->status, 404);
+  EXPECT_EQ(page(pathOf(active["booking_url"]))->status, 200);
 }
 
 TEST_F(BookingPageTest, ABookingLandsInTheOwnersCalendarAndStats) {
@@ -255,7 +258,7 @@ TEST_F(BookingPageTest, HostileInputIsEscapedAndBadInputKeepsWhatWasTyped) {
   const std::vector<Case> cases = {
       {"no name", {{"start", slot}, {"email", "a@b.dk"}}, "Skriv dit navn."},
       {"long name", {{"start", slot}, {"name", std::string(101, 'a')}, {"email", "a@b.dk"}}, "Navnet må højst være 100 tegn."},
-      {"control character", {{"start", slot}, {"name", "a\x01"}, {"email", "a@b.dk"}}, "Navnet må højst være 100 tegn."},
+      {"control character", {{"start", slot}, {"name", "a\x01"}, {"email", "a@b.dk"}}, "Navnet indeholder tegn"},
       {"long note", {{"start", slot}, {"name", "a"}, {"email", "a@b.dk"}, {"note", std::string(1001, 'n')}},
        "Beskeden må højst være 1000 tegn."},
       {"no time", {{"name", "a"}, {"email", "a@b.dk"}}, "Vælg en tid."},
