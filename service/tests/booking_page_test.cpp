@@ -170,6 +170,18 @@ TEST_F(BookingPageTest, ABookingLandsInTheOwnersCalendarAndStats) {
   EXPECT_EQ(events[0]["attendees"], nlohmann::json({"lene@bageriet.dk"}));
   EXPECT_EQ(events[0]["location"], "Kontoret");
 
+  // A second booked meeting moved onto the first one's start is refused, and nothing changes.
+  const auto second = offeredSlots(page(path)->body).at(3);
+  ASSERT_EQ(book(path, {{"start", second}, {"name", "Ole"}, {"email", "ole@x.dk"}})->status, 200);
+  const auto secondEvent = json(service_.get("/api/calendar/events?start=" + second + "&end=" +
+                                                 formatIsoTime(*calendar::parseTimestamp(second) + std::chrono::minutes(1)),
+                                             owner_.headers()))[0];
+  const auto clash = service_.client().Put("/api/calendar/events/" + secondEvent["id"].get<std::string>(), owner_.headers(),
+                                           nlohmann::json{{"start", slot}, {"end", formatIsoTime(start + std::chrono::hours(1))}}.dump(),
+                                           "application/json");
+  EXPECT_EQ(clash->status, 409) << clash->body;
+  ASSERT_EQ(service_.remove("/api/calendar/events/" + secondEvent["id"].get<std::string>(), owner_.headers())->status, 204);
+
   const auto stats = json(service_.get("/api/calendar/stats", owner_.headers()));
   EXPECT_EQ(stats["booking_links_count"], 1);
   EXPECT_EQ(stats["total_bookings"], 1);
