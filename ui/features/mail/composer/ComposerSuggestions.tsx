@@ -29,6 +29,8 @@ interface ComposerSuggestionsProps {
   openList: string | null;
   onOpenList: (name: string | null) => void;
   onPickContext: () => void;
+  /** The context chip's text when the owner words it its own way. */
+  contextLabel?: string;
   texts: ComposerTextSet;
 }
 
@@ -56,7 +58,7 @@ function chipActions(actions: QuickAction[], showCrm: boolean): QuickAction[] {
 }
 
 /** "Try another reply": the tool lists, "AI Auto", the ranked quick actions, notes and context. */
-export function ComposerSuggestions({ composer, sources, showCrm, contextCount, openList, onOpenList, onPickContext, texts }: ComposerSuggestionsProps) {
+export function ComposerSuggestions({ composer, sources, showCrm, contextCount, openList, onOpenList, onPickContext, contextLabel, texts }: ComposerSuggestionsProps) {
   const { faqMatches = [], knowledgeMatches = [], websiteMatches = [], quickActions = [] } = sources;
   const disabled = composer.generating;
   const ranked = rankQuickActions(quickActions, sources.faqMatches, sources.knowledgeMatches, texts.reply);
@@ -142,7 +144,7 @@ export function ComposerSuggestions({ composer, sources, showCrm, contextCount, 
             </ChipButton>
           )}
           <ChipButton tone={chipToneClasses.neutral} icon={<Mail size={14} aria-hidden />} onClick={onPickContext}>
-            {contextCount > 0 ? fillPlaceholders(texts.emailsSelected, { count: contextCount }) : texts.context}
+            {contextLabel ?? (contextCount > 0 ? fillPlaceholders(texts.emailsSelected, { count: contextCount }) : texts.context)}
           </ChipButton>
         </div>
       )}
