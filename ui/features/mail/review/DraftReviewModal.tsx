@@ -30,7 +30,7 @@ export interface DraftReviewModalProps {
 }
 
 const contentClass =
-  "fixed top-1/2 left-1/2 z-50 flex max-h-[92vh] w-[min(76rem,calc(100vw-2rem))] -translate-x-1/2 -translate-y-1/2 flex-col overflow-hidden rounded-2xl border border-line bg-surface text-ink shadow-2xl outline-none";
+  "fixed top-1/2 left-1/2 z-50 flex max-h-[90vh] w-[min(76rem,calc(100vw-2rem))] -translate-x-1/2 -translate-y-1/2 flex-col overflow-hidden rounded-2xl border border-line bg-surface text-ink shadow-2xl outline-none";
 
 /** Steps through prepared reply drafts one e-mail at a time: edit, send, save, skip or delete. */
 export function DraftReviewModal({ open, entries, loading = false, startIndex, onClose, onCompleted }: DraftReviewModalProps) {
@@ -40,9 +40,10 @@ export function DraftReviewModal({ open, entries, loading = false, startIndex, o
     <Dialog.Root open={open} onOpenChange={(next) => !next && onClose()}>
       <Dialog.Portal>
         <Dialog.Overlay className="fixed inset-0 z-50 bg-black/40 backdrop-blur-sm dark:bg-black/60" />
-        <Dialog.Content aria-describedby={undefined} className={`${contentClass} ${waiting ? "" : "h-[min(92vh,56rem)]"}`}>
+        {/* The dialog itself takes the focus on opening; its frame needs no focus ring. */}
+        <Dialog.Content aria-describedby={undefined} style={{ outline: "none" }} className={`${contentClass} ${waiting ? "" : "h-[90vh]"}`}>
           {waiting ? (
-            <div className="flex flex-col items-center gap-4 px-10 py-12">
+            <div className="flex flex-col items-center gap-4 px-8 py-10">
               <Dialog.Title className="font-display text-lg font-semibold">{texts.reviewDrafts}</Dialog.Title>
               <p role="status" className="flex items-center gap-2 text-sm text-ink-muted">
                 <Loader2 size={16} className="animate-spin text-accent-500" aria-hidden />
@@ -96,7 +97,7 @@ function ReviewBody({ entries, startIndex, onCompleted, texts }: ReviewBodyProps
         texts={texts}
       />
       <ReviewDots entries={entries} index={review.index} statuses={review.statuses} failures={review.failures} onGoTo={review.goTo} texts={texts} />
-      <div className="flex min-h-0 flex-1 flex-col border-t border-line md:flex-row">
+      <div className="flex min-h-0 flex-1 flex-row border-t border-line">
         <ReviewSidebar
           entry={entry}
           review={review}

@@ -12,7 +12,7 @@ interface ReviewEditorProps {
 }
 
 const statusLook: Record<ReviewStatus, { icon: typeof Check; tone: string }> = {
-  sent: { icon: Check, tone: "text-green-700 dark:text-green-300" },
+  sent: { icon: Check, tone: "text-emerald-700 dark:text-emerald-300" },
   saved: { icon: Save, tone: "text-accent-700 dark:text-accent-300" },
   skipped: { icon: SkipForward, tone: "text-ink-muted" },
   deleted: { icon: Ban, tone: "text-red-700 dark:text-red-300" },
@@ -41,7 +41,7 @@ export function ReviewEditor({ review, texts, composerTexts }: ReviewEditorProps
         <div role="alert" className="flex items-start gap-2 rounded-lg border border-red-200 bg-red-50 px-3 py-2 text-sm text-red-700 dark:border-red-400/30 dark:bg-red-500/10 dark:text-red-300">
           <AlertCircle size={16} className="mt-0.5 shrink-0" aria-hidden />
           <span className="flex-1">{review.error}</span>
-          <button type="button" onClick={review.dismissError} aria-label={texts.dismissError} title={texts.dismissError} className="rounded-md px-1.5 text-base leading-none hover:bg-red-100 dark:hover:bg-red-500/20">
+          <button type="button" onClick={review.dismissError} aria-label={texts.dismissError} title={texts.dismissError} className="rounded-md px-1.5 text-base hover:bg-red-100 dark:hover:bg-red-500/20">
             ×
           </button>
         </div>
@@ -55,13 +55,13 @@ export function ReviewEditor({ review, texts, composerTexts }: ReviewEditorProps
           value={text}
           disabled={review.generating}
           onChange={(event) => review.typeText(event.target.value)}
-          className="min-h-64 w-full flex-1 resize-none rounded-lg border border-line bg-surface px-3 py-2 text-sm leading-relaxed text-ink placeholder:text-ink-muted focus:border-accent-400 focus:outline-none"
+          className="min-h-40 w-full flex-1 resize-y rounded-lg border border-line bg-surface px-3 py-2 text-sm leading-relaxed text-ink placeholder:text-ink-muted focus:border-accent-400 focus:outline-none"
         />
       ) : (
         <DraftSectionsView composer={review.paragraphs} texts={composerTexts} />
       )}
       {review.generating && !review.paragraphs.regeneratingSection && !review.paragraphs.refiningSection && (
-        <div role="status" className="absolute inset-0 flex items-center justify-center gap-2 bg-surface/70 text-sm text-ink-muted backdrop-blur-[1px]">
+        <div role="status" className="absolute inset-0 flex items-center justify-center gap-2 bg-surface text-sm text-ink-muted">
           <Loader2 size={16} className="animate-spin text-accent-500" aria-hidden />
           {texts.regenerating}
         </div>

@@ -60,7 +60,7 @@ function ToolsExplanation({ texts }: { texts: ReviewTextSet }) {
         {texts.howToolsWork}
       </Popover.Trigger>
       <Popover.Portal>
-        <Popover.Content sideOffset={6} align="start" className="z-[60] w-80 rounded-xl border border-line bg-surface p-4 text-ink shadow-xl">
+        <Popover.Content sideOffset={6} align="start" className="z-50 w-80 rounded-xl border border-line bg-surface p-4 text-ink shadow-xl">
           <p className="text-sm text-ink-muted">{texts.toolsIntro}</p>
           <ul className="mt-3 flex flex-col gap-2">
             {TOOLS.map((tool) => (
@@ -77,10 +77,10 @@ function ToolsExplanation({ texts }: { texts: ReviewTextSet }) {
 }
 
 const dotTone: Record<ReviewStatus, string> = {
-  sent: "bg-green-500 dark:bg-green-400",
+  sent: "bg-emerald-500",
   saved: "bg-accent-500",
-  skipped: "bg-ink-muted/60",
-  deleted: "bg-red-300 dark:bg-red-400/60",
+  skipped: "bg-ink-muted",
+  deleted: "bg-red-500/20",
 };
 
 interface ReviewDotsProps {
@@ -100,7 +100,7 @@ export function ReviewDots({ entries, index, statuses, failures, onGoTo, texts }
         const status = statuses[entry.email_id];
         const failed = !status && failures[entry.email_id] !== undefined;
         const subject = entry.email.subject || texts.noSubject;
-        const tone = status ? dotTone[status] : failed ? "bg-red-600 dark:bg-red-400" : "bg-line";
+        const tone = status ? dotTone[status] : failed ? "bg-red-600" : "bg-line";
         return (
           <button
             key={entry.email_id}
@@ -112,7 +112,7 @@ export function ReviewDots({ entries, index, statuses, failures, onGoTo, texts }
             onClick={() => onGoTo(position)}
             className="group flex size-5 items-center justify-center rounded-full focus-visible:outline-2 focus-visible:outline-accent-500"
           >
-            <span className={`block rounded-full transition-all duration-150 ${tone} ${position === index ? "size-3 ring-2 ring-accent-500 ring-offset-2 ring-offset-surface" : "size-2.5 group-hover:scale-125"}`} />
+            <span className={`block rounded-full transition-colors duration-150 ${tone} ${position === index ? "size-3 ring-2 ring-accent-500" : "size-2.5 group-hover:scale-125"}`} />
           </button>
         );
       })}

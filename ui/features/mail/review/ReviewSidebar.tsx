@@ -33,7 +33,7 @@ export function ReviewSidebar({ entry, review, tools, showCrm, languageMenuOpen,
   const used = usedTools(entry);
   const original = originalPreview(entry.email.body_text ?? entry.email.body);
   return (
-    <aside className="flex min-h-0 flex-col gap-4 overflow-y-auto border-r border-line p-5 md:w-[22rem] md:shrink-0">
+    <aside className="flex min-h-0 flex-col gap-4 overflow-y-auto border-r border-line p-5 w-80 shrink-0">
       <Field label={texts.from}>
         <p className="truncate text-sm text-ink" title={entry.email.from_email}>
           {entry.email.from_name ? <span className="font-medium">{entry.email.from_name} </span> : null}
