@@ -1,3 +1,4 @@
+import "./calendar.css";
 export { CalendarScreen } from "./CalendarScreen";
 export { BookingsScreen } from "./bookings/BookingsScreen";
 export { BookingActivityScreen } from "./bookings/BookingActivityScreen";

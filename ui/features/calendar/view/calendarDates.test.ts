@@ -3,13 +3,14 @@ import { moveAnchor, newEventSlot, viewRange, visibleDays, type CalendarView } f
 import { viewTitle } from "./calendarFormat";
 
 // Before the modules load: their date formats take the zone when they are made.
-const savedZone = vi.hoisted(() => {
-  const saved = process.env.TZ;
-  process.env.TZ = "Europe/Copenhagen";
-  return saved;
+const zone = vi.hoisted(() => {
+  const env = (globalThis as unknown as { process: { env: Record<string, string | undefined> } }).process.env;
+  const saved = env.TZ;
+  env.TZ = "Europe/Copenhagen";
+  return { env, saved };
 });
 afterAll(() => {
-  process.env.TZ = savedZone;
+  zone.env.TZ = zone.saved;
 });
 
 const local = (text: string) => {

@@ -2,13 +2,14 @@ import { afterAll, describe, expect, it, vi } from "vitest";
 import type { CalendarEvent } from "../calendarRecords";
 import { agendaDays, allDayEventsOn, eventsOnDay, filterByCalendars, layoutDay, MIN_HEIGHT } from "./eventLayout";
 
-const savedZone = vi.hoisted(() => {
-  const saved = process.env.TZ;
-  process.env.TZ = "Europe/Copenhagen";
-  return saved;
+const zone = vi.hoisted(() => {
+  const env = (globalThis as unknown as { process: { env: Record<string, string | undefined> } }).process.env;
+  const saved = env.TZ;
+  env.TZ = "Europe/Copenhagen";
+  return { env, saved };
 });
 afterAll(() => {
-  process.env.TZ = savedZone;
+  zone.env.TZ = zone.saved;
 });
 
 /** An event between two local wall-clock times ("2026-03-18 09:00"). */
