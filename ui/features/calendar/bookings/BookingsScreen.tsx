@@ -192,7 +192,11 @@ export function BookingsScreen() {
                             <p className="truncate text-xs text-ink-muted">{meeting.guest_email}</p>
                             <p className="truncate text-xs text-ink-muted">{meeting.linkName}</p>
                           </div>
-                          <span className="shrink-0 rounded-full bg-emerald-50 px-2 py-0.5 text-xs font-medium text-emerald-700 dark:bg-emerald-500/15 dark:text-emerald-300">
+                          <span
+                            className={`shrink-0 rounded-full px-2 py-0.5 text-xs font-medium ${
+                              meeting.status === "confirmed" ? "bg-emerald-50 text-emerald-700 dark:bg-emerald-500/15 dark:text-emerald-300" : "bg-surface-muted text-ink-muted"
+                            }`}
+                          >
                             {meeting.status === "confirmed" ? texts.confirmed : meeting.status}
                           </span>
                         </li>

@@ -47,6 +47,12 @@ export function TimeGridView({ days, events, now, colorOf, highlighted, onHourCe
     if (scrollRef.current) scrollRef.current.scrollTop = 7 * HOUR_HEIGHT;
   }, []);
 
+  // The highlighted hour of a new event follows the form; keep it in sight.
+  const highlightKey = highlighted ? `${highlighted.day.getTime()}-${highlighted.hour}` : null;
+  useEffect(() => {
+    if (highlightKey) scrollRef.current?.querySelector("[data-highlighted]")?.scrollIntoView?.({ block: "nearest" });
+  }, [highlightKey]);
+
   useEffect(() => {
     if (!drag) return;
     const columnAt = (x: number) => {
@@ -102,7 +108,7 @@ export function TimeGridView({ days, events, now, colorOf, highlighted, onHourCe
 
   return (
     <div className="flex min-h-0 flex-1 flex-col">
-      <div className="flex border-b border-line pr-3">
+      <div className="flex overflow-y-hidden border-b border-line [scrollbar-gutter:stable]">
         <div className="w-14 shrink-0" />
         {days.map((day, index) => {
           const isToday = sameDay(day, now);
@@ -135,7 +141,7 @@ export function TimeGridView({ days, events, now, colorOf, highlighted, onHourCe
           );
         })}
       </div>
-      <div ref={scrollRef} className="relative min-h-0 flex-1 overflow-y-auto pr-3 [scrollbar-gutter:stable]">
+      <div ref={scrollRef} className="relative min-h-0 flex-1 overflow-y-auto [scrollbar-gutter:stable]">
         <div className="flex" style={{ height: DAY_HEIGHT }}>
           <div className="w-14 shrink-0">
             {hours.map((hour) => (
@@ -164,6 +170,7 @@ export function TimeGridView({ days, events, now, colorOf, highlighted, onHourCe
                       type="button"
                       tabIndex={-1}
                       aria-label={`${formatTime(new Date(day.getFullYear(), day.getMonth(), day.getDate(), hour))}`}
+                      data-highlighted={lit || undefined}
                       onClick={() => onHourCell(day, hour)}
                       className={`block w-full border-b border-line/60 ${lit ? "bg-accent-100 dark:bg-accent-500/25" : "hover:bg-surface-muted/60"}`}
                       style={{ height: HOUR_HEIGHT }}
