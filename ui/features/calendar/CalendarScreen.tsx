@@ -1,5 +1,6 @@
 import { Trash2 } from "lucide-react";
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { Link } from "react-router-dom";
 import { ConfirmDialog } from "@/core/dialogs/ConfirmDialog";
 import { useApiQuery } from "@/core/data";
 import { useTexts } from "@/core/i18n";
@@ -205,6 +206,15 @@ export function CalendarScreen() {
           onToday={() => setAnchor(startOfDay(new Date()))}
           onNew={() => openNew()}
         />
+        {calendarsQuery.data && calendars.length === 0 && (
+          <div role="status" className="flex items-center gap-3 border-b border-amber-300 bg-amber-50 px-6 py-2 text-sm text-amber-900 dark:border-amber-500/30 dark:bg-amber-500/10 dark:text-amber-100">
+            <span className="font-semibold">{texts.noCalendarTitle}</span>
+            <span className="hidden flex-1 text-amber-800/80 md:inline dark:text-amber-100/80">{texts.noCalendarText}</span>
+            <Link to="/integrations" className="ml-auto rounded-md bg-amber-600 px-3 py-1 text-xs font-semibold text-white hover:bg-amber-700">
+              {texts.connectCalendar}
+            </Link>
+          </div>
+        )}
         {view === "day" || view === "week" ? (
           <TimeGridView
             days={days}

@@ -29,11 +29,11 @@ function serve({ linkList = links as unknown[] } = {}) {
   });
 }
 
-function renderScreen() {
+function renderScreen(path = "/bookings") {
   const { wrapper: Data } = createQueryWrapper();
   render(
     <Data>
-      <MemoryRouter>
+      <MemoryRouter initialEntries={[path]}>
         <BookingsScreen />
       </MemoryRouter>
     </Data>,
@@ -98,6 +98,13 @@ describe("bookings screen", () => {
     await waitFor(() => expect(requests.some((request) => request.method === "DELETE" && request.url.endsWith("/booking-links/l1"))).toBe(true));
     await waitFor(() => expect(screen.queryByRole("alertdialog")).not.toBeInTheDocument());
     expect(requests.filter((request) => request.method === "GET" && new URL(request.url).pathname === "/api/booking-links")).toHaveLength(2);
+  });
+
+  it("marks the link the booking activity screen opened it for", async () => {
+    serve();
+    renderScreen("/bookings?link=l2");
+    expect(await screen.findByRole("listitem", { name: "Workshop" })).toHaveAttribute("aria-current", "true");
+    expect(screen.getByRole("listitem", { name: "Intromøde" })).not.toHaveAttribute("aria-current");
   });
 
   it("shows the empty states without links", async () => {

@@ -1,6 +1,6 @@
 import { ArrowLeft, CalendarClock, Check, Copy, ExternalLink, Link2, MapPin, Pencil, Plus, RefreshCw, Trash2 } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
-import { useNavigate } from "react-router-dom";
+import { useNavigate, useSearchParams } from "react-router-dom";
 import { useApiQuery } from "@/core/data";
 import { openExternallyOrInNewWindow } from "@/frame/host";
 import { getBookingLinkBookings, getBookingLinks, getCalendarIntegrations } from "../api";
@@ -36,10 +36,15 @@ function Counter({ label, value }: { label: string; value: number }) {
   );
 }
 
-function LinkCard({ link, onDelete }: { link: BookingLink; onDelete: () => void }) {
+function LinkCard({ link, highlighted, onDelete }: { link: BookingLink; highlighted: boolean; onDelete: () => void }) {
   const [copied, setCopied] = useState(false);
   const timer = useRef<number | undefined>(undefined);
+  const cardRef = useRef<HTMLLIElement>(null);
   useEffect(() => () => window.clearTimeout(timer.current), []);
+  // Opened from the booking activity screen for this link.
+  useEffect(() => {
+    if (highlighted) cardRef.current?.scrollIntoView?.({ block: "center" });
+  }, [highlighted]);
   const handleCopy = async () => {
     try {
       await navigator.clipboard.writeText(link.booking_url);
@@ -52,7 +57,12 @@ function LinkCard({ link, onDelete }: { link: BookingLink; onDelete: () => void 
   };
   const iconButton = "rounded-md p-1.5 text-ink-muted hover:bg-surface-muted hover:text-ink";
   return (
-    <li className={`rounded-xl border border-line bg-surface p-4 ${link.is_active ? "" : "opacity-60"}`} aria-label={link.name}>
+    <li
+      ref={cardRef}
+      className={`rounded-xl border bg-surface p-4 ${highlighted ? "border-accent-500 ring-2 ring-accent-500/30" : "border-line"} ${link.is_active ? "" : "opacity-60"}`}
+      aria-label={link.name}
+      aria-current={highlighted || undefined}
+    >
       <div className="flex items-start gap-3">
         <div className="min-w-0 flex-1">
           <div className="flex flex-wrap items-center gap-2">
@@ -107,6 +117,8 @@ function EmptyState({ icon: Icon, title, text, children }: { icon: typeof Link2;
 /** "/bookings": the user's booking links, their coming meetings and the booking assistant's settings. */
 export function BookingsScreen() {
   const navigate = useNavigate();
+  const [searchParams] = useSearchParams();
+  const highlightedLink = searchParams.get("link");
   const query = useApiQuery({ queryKey: calendarKeys.bookings, queryFn: loadOverview, onError: (error) => console.warn("[Bookings] load:", error) });
   const [creating, setCreating] = useState(false);
   const [deleting, setDeleting] = useState<BookingLink | null>(null);
@@ -165,7 +177,7 @@ export function BookingsScreen() {
                 ) : (
                   <ul className="space-y-3">
                     {links.map((link) => (
-                      <LinkCard key={link.id} link={link} onDelete={() => setDeleting(link)} />
+                      <LinkCard key={link.id} link={link} highlighted={link.id === highlightedLink} onDelete={() => setDeleting(link)} />
                     ))}
                   </ul>
                 )}
