@@ -23,6 +23,9 @@
 #include "styles/routes.h"
 #include "sync_history/routes.h"
 #include "tasks/routes.h"
+#include "calendar/routes.h"
+#include "bookings/routes.h"
+#include "agents/routes.h"
 
 namespace norva {
 
@@ -43,6 +46,9 @@ void registerAllRoutes(Router& router, ServiceContext& context) {
   registerDraftRoutes(router, context);
   registerCustomerRoutes(router, context);
   registerTaskRoutes(router, context);
+  registerCalendarRoutes(router, context);
+  registerBookingRoutes(router, context);
+  registerAgentRoutes(router, context);
 }
 
 namespace {
