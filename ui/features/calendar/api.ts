@@ -101,8 +101,17 @@ export interface MeetingTimeOptions {
   days_ahead?: number;
 }
 
+/** The zone the user's working hours are counted in: this computer's. */
+function localTimeZone(): string | undefined {
+  try {
+    return Intl.DateTimeFormat().resolvedOptions().timeZone || undefined;
+  } catch {
+    return undefined;
+  }
+}
+
 export async function suggestMeetingTimes(options: MeetingTimeOptions = {}, signal?: AbortSignal): Promise<{ suggestions: MeetingTimeSuggestion[] }> {
-  const body = { duration_minutes: 30, num_suggestions: 5, days_ahead: 14, ...options };
+  const body = { duration_minutes: 30, num_suggestions: 5, days_ahead: 14, time_zone: localTimeZone(), ...options };
   const answer = await fetchWithAuth<Record<string, unknown>>("/calendar/suggest-times", { method: "POST", body: json(body), signal });
   return { suggestions: listAnswer(answer?.suggestions).map(readMeetingTimeSuggestion) };
 }
