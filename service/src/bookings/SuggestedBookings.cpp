@@ -87,12 +87,19 @@ std::vector<Proposal> proposalsOf(Connection& connection, const Identity& identi
   const auto receivedAt = calendar::parseTimestamp(email.text(2)).value_or(TimePoint{});
   const auto sender = email.text(3).empty() ? email.text(4) : email.text(3);
 
-  auto own = connection.query("SELECT email FROM users WHERE id = ?");
-  const auto userEmail = own.bind(identity.userId).step() ? lowerText(own.text(0)) : std::string();
+  // The user's own addresses: the account's and each connected mailbox's.
+  std::vector<std::string> ownAddresses;
+  auto own = connection.query(
+      "SELECT email FROM users WHERE id = ?1 UNION SELECT email FROM integrations WHERE user_id = ?1");
+  own.bind(identity.userId);
+  while (own.step()) ownAddresses.push_back(lowerText(own.text(0)));
+  const auto isOwn = [&](const std::string& lower) {
+    return std::find(ownAddresses.begin(), ownAddresses.end(), lower) != ownAddresses.end();
+  };
   std::vector<std::string> attendees;
   const auto addAttendee = [&](const std::string& address) {
     const auto lower = lowerText(address);
-    if (lower.empty() || lower == userEmail) return;
+    if (lower.empty() || isOwn(lower)) return;
     for (const auto& known : attendees) {
       if (known == lower) return;
     }
@@ -111,9 +118,8 @@ std::vector<Proposal> proposalsOf(Connection& connection, const Identity& identi
     for (const auto& event : calendar::readIcsEvents(files.text(0))) {
       auto people = attendees;
       for (const auto& address : event.attendees) {
-        if (lowerText(address) != userEmail && std::find(people.begin(), people.end(), lowerText(address)) == people.end()) {
-          people.push_back(lowerText(address));
-        }
+        const auto lower = lowerText(address);
+        if (!isOwn(lower) && std::find(people.begin(), people.end(), lower) == people.end()) people.push_back(lower);
       }
       proposals.push_back({event.summary.empty() ? meetingTitle(subject, sender, email.text(7)) : event.summary,
                            event.start, event.end, event.location, people});
