@@ -135,7 +135,7 @@ describe("tasks", { skip }, () => {
 
     const page = await harness.newPage({ signedIn: session, language: "en", theme: "light" });
     await page.goto(harness.url(`/inbox/${proposal.email.id}`));
-    const button = page.getByRole("button", { name: /Extracted tasks|Udtrukne opgaver/ });
+    const button = page.getByRole("button", { name: /extracted tasks|udtrukne opgaver/i });
     await button.waitFor();
     assert.equal(await page.getByTestId("extracted-task-count").textContent(), String(proposal.count));
     await button.click();

@@ -11,3 +11,4 @@ export {
   type SuggestedDeal,
 } from "./api";
 export { scoreTone, type ScoreTone } from "./dealRecords";
+export { dealKeys } from "./queryKeys";

@@ -19,6 +19,8 @@ export const mailKeys = {
   attachments: (id: string | undefined) => mail.of("attachments", id),
   matches: (id: string | undefined) => mail.of("matches", id),
   linkedDeal: (id: string | undefined) => mail.of("linked-deal", id),
+  /** Tasks, deals and bookings proposed from one message, with the extraction setting. */
+  suggestions: (id: string, showCrm: boolean) => mail.of("suggestions", id, showCrm),
 };
 
 /** What the composer reads once per opening. */

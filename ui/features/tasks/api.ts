@@ -141,3 +141,13 @@ export async function getTasks(emailId: string | undefined): Promise<{ tasks: Ta
   const answer = await fetchWithAuth<Record<string, unknown>>(`/emails/${segment(emailId)}/tasks`);
   return { tasks: listAnswer(answer?.tasks).map(readTask) };
 }
+
+export interface TaskExtractionSettings {
+  /** Absent counts as on. */
+  auto_extract_tasks: boolean;
+}
+
+export async function getTaskExtractionSettings(signal?: AbortSignal): Promise<TaskExtractionSettings> {
+  const answer = await fetchWithAuth<Record<string, unknown>>("/task-extraction/settings", { signal });
+  return { auto_extract_tasks: answer?.auto_extract_tasks !== false };
+}

@@ -1,13 +1,14 @@
 export { TasksScreen } from "./TasksScreen";
-export { SuggestedTasksButton } from "./SuggestedTasksButton";
 export {
   acceptAllSuggestedTasks,
   acceptSuggestedTask,
   extractTasks,
   getSuggestedTasks,
+  getTaskExtractionSettings,
   getTasks,
   rejectAllSuggestedTasks,
   rejectSuggestedTask,
   type SuggestedTask,
   type Task,
 } from "./api";
+export { taskKeys } from "./queryKeys";

@@ -51,8 +51,8 @@ describe("route guards", () => {
     });
 
     it.each([
-      ["/bookings?customer=42", "Bookings"],
-      ["/calendar?date=2026-03-01", "Calendar"],
+      ["/weekly-reports?week=9", "Weekly reports"],
+      ["/knowledge-activity?source=faq", "Knowledge activity"],
       ["/agents/3/jobs/9", "Research job"],
       ["/settings/llm-provider?tab=model", "AI provider"],
       ["/dashboard/daily-overview", "Daily overview"],

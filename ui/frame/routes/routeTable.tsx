@@ -25,6 +25,9 @@ const inbox = lazyScreen(() => import("@/features/mail").then((feature) => featu
 const tasks = lazyScreen(() => import("@/features/tasks").then((feature) => feature.TasksScreen));
 const deals = lazyScreen(() => import("@/features/deals").then((feature) => feature.DealBoard));
 const customers = lazyScreen(() => import("@/features/customers").then((feature) => feature.CustomersScreen));
+const calendar = lazyScreen(() => import("@/features/calendar").then((feature) => feature.CalendarScreen));
+const bookings = lazyScreen(() => import("@/features/calendar").then((feature) => feature.BookingsScreen));
+const bookingActivity = lazyScreen(() => import("@/features/calendar").then((feature) => feature.BookingActivityScreen));
 const integrations = lazyScreen(() => import("@/features/account").then((feature) => feature.IntegrationsScreen));
 const toneProfiles = lazyScreen(() => import("@/features/ai").then((feature) => feature.ToneProfilesScreen));
 const toneProfile = lazyScreen(() => import("@/features/ai").then((feature) => feature.ToneProfileDetailScreen));
@@ -68,9 +71,9 @@ export const signedInScreens: readonly ScreenRoute[] = [
   placeholder("website", "Website"),
   placeholder("knowledge-activity", "Knowledge activity"),
   placeholder("faq-resolved", "Resolved FAQs"),
-  placeholder("booking-activity", "Booking activity"),
-  placeholder("bookings", "Bookings"),
-  placeholder("calendar", "Calendar"),
+  { path: "booking-activity", element: <bookingActivity.Screen /> },
+  { path: "bookings", element: <bookings.Screen />, prefetch: bookings.prefetch },
+  { path: "calendar", element: <calendar.Screen />, prefetch: calendar.prefetch },
   { path: "integrations", element: <integrations.Screen />, prefetch: integrations.prefetch },
   placeholder("settings", "Settings"),
   placeholder("profile", "Profile"),

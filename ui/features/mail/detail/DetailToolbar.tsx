@@ -3,22 +3,23 @@ import { useState, type ReactNode } from "react";
 import { Briefcase, FileText, LoaderCircle, Paperclip, PenLine, Sparkles, Users } from "lucide-react";
 import { fillPlaceholders, localeForLanguage } from "@/core/i18n";
 import type { Deal } from "@/features/deals";
-import { SuggestedTasksButton } from "@/features/tasks";
 import { useToast } from "@/frame/toast";
 import { downloadAttachment, type ContextEmail, type Email, type EmailAttachment } from "../api";
 import { formatAttachmentSize } from "../mailText";
 import type { DetailTextSet } from "../texts";
 import { dealWinScore } from "./linkedDeal";
+import { ExtractedTasksButton } from "./suggestions/ExtractedTasksButton";
 import type { Conversation } from "./thread/threadModel";
 import { threadSender } from "./thread/threadModel";
 
-export type ToolbarDropdown = "summary" | "attachments" | null;
+export type ToolbarDropdown = "summary" | "tasks" | "attachments" | null;
 
 interface DetailToolbarProps {
   email: Email;
   conversation: Conversation | null;
   attachments: readonly EmailAttachment[];
   linkedDeal: Deal | null;
+  showCrm: boolean;
   onOpenDeal: (dealId: string) => void;
   contextEmails: readonly ContextEmail[];
   narrow: boolean;
@@ -129,7 +130,15 @@ export function DetailToolbar(props: DetailToolbarProps) {
           )}
         </button>
       )}
-      <SuggestedTasksButton key={email.id} emailId={email.id} className={buttonStyle} narrow={narrow} />
+      <ExtractedTasksButton
+        key={email.id}
+        emailId={email.id}
+        showCrm={props.showCrm}
+        language={language}
+        className={buttonStyle}
+        narrow={narrow}
+        {...dropdownProps("tasks")}
+      />
       <button type="button" className={buttonStyle} onClick={props.onPickContext} title={texts.addEmailsAsContext}>
         <Users size={14} aria-hidden />
         <Label narrow={narrow}>{contextEmails.length === 0 ? texts.context : fillPlaceholders(texts.emailsSelected, { count: contextEmails.length })}</Label>

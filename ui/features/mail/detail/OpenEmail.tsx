@@ -152,6 +152,7 @@ export function OpenEmail({ detail, showCrm, language, intent }: OpenEmailProps)
           conversation={shownConversation}
           attachments={detail.attachments}
           linkedDeal={detail.linkedDeal}
+          showCrm={showCrm}
           onOpenDeal={(dealId) => navigate(dealAddress(dealId))}
           contextEmails={contextEmails}
           narrow={narrow}
