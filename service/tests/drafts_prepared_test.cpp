@@ -6,6 +6,7 @@
 
 #include "db/Database.h"
 #include "drafts/PreparedDrafts.h"
+#include "styles/StyleStore.h"
 #include "integrations/FullSync.h"
 #include "integrations/IntegrationStore.h"
 #include "mail_fixture.h"
@@ -91,6 +92,20 @@ TEST_F(PreparedDrafts, OnlyMailAwaitingAnAnswerGetsADraftInItsLanguageWithItsFla
   // The English mail is answered in English, the Danish one in Danish.
   const auto english = get("/emails/" + idOf(user_, kEnglishQuestion.id), user_)["draft"]["text"].get<std::string>();
   EXPECT_EQ(english.find("Tak for"), std::string::npos) << english;
+}
+
+// An own chosen style is read on the same connection as the choice itself; the arrival must
+// still write its drafts (it once failed the whole mail-file import here).
+TEST_F(PreparedDrafts, AnOwnChosenStyleWritesTheDraftsInIt) {
+  service_.app().database().transaction([&](Connection& connection) {
+    styles::StyleStore::add(connection, {user_.tenantId, user_.userId, {}},
+                            {{"name", "Min stil"}, {"language", "da"}, {"email_signature", "Anna fra Testfirma"}}, true, now_);
+  });
+  arrive(user_, {kQuestion});
+  const auto email = get("/emails/" + idOf(user_, kQuestion.id), user_);
+  ASSERT_EQ(email["has_draft"], true);
+  const auto text = email["draft"]["text"].get<std::string>();
+  EXPECT_NE(text.find("Anna fra Testfirma"), std::string::npos) << text;
 }
 
 TEST_F(PreparedDrafts, ASecondArrivalOfTheSameMailWritesNothingNew) {

@@ -96,8 +96,14 @@ std::size_t prepareReplyDrafts(Database& database, TimePoint now, const Identity
     if (user.bind(identity.userId).bind(identity.tenantId).step()) userName = user.text(0);
     // A style of the user's own wins; the standard ones are per language, so each reply takes
     // the standard style of the language it is written in.
-    auto chosen = connection.query("SELECT profile_id FROM tone_profile_choices WHERE user_id = ? AND tenant_id = ?");
-    if (chosen.bind(identity.userId).bind(identity.tenantId).step() && chosen.text(0).rfind("standard-", 0) != 0) {
+    // The choice is read and its statement let go before the style store asks the same cached
+    // statement again; binding a statement still stepping is a misuse.
+    std::string chosenId;
+    {
+      auto chosen = connection.query("SELECT profile_id FROM tone_profile_choices WHERE user_id = ? AND tenant_id = ?");
+      if (chosen.bind(identity.userId).bind(identity.tenantId).step()) chosenId = chosen.text(0);
+    }
+    if (!chosenId.empty() && chosenId.rfind("standard-", 0) != 0) {
       chosenStyle = styles::StyleStore::selected(connection, identity, "da");
     }
   });

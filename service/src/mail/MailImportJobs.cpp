@@ -1,6 +1,7 @@
 #include "mail/MailImportJobs.h"
 
 #include <functional>
+#include <iostream>
 
 #include "core/Crypto.h"
 #include "core/ServiceContext.h"
@@ -87,7 +88,9 @@ void MailImportJobs::run(const Job& job) {
     });
   } catch (const Stopped&) {
     throw;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    // The user sees a plain failure; the service's log keeps the cause (no message content in it).
+    std::cerr << "mail import " << job.id << " failed: " << error.what() << "\n";
     update(job.id, [&](MailImportStatus& current) {
       current.status = "failed";
       current.error = "The file could not be imported.";
