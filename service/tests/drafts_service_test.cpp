@@ -228,6 +228,25 @@ TEST_F(Drafts, ASentDraftLandsInSentAndItsThreadWithItsAttachment) {
   EXPECT_EQ(stored, std::pair(true, std::string("For formel")));
 }
 
+// An edited reply is stored as a draft of its own; sending it answers the message, so the draft
+// it was made from stops waiting, while another message's draft stays.
+TEST_F(Drafts, SendingADraftRetiresTheOtherDraftsOfItsMessageOnly) {
+  importMessages(user_, {{"a", "Levering", "Hvornår kommer varerne?"}, {"b", "Faktura", "Har I sendt fakturaen?"}});
+  const auto id = idOf(user_, "a");
+  const std::string original = expect(201, "POST", "/emails/" + id + "/create-draft", {{"reply_text", "Svar"}}, user_)["id"];
+  const std::string edited =
+      expect(201, "POST", "/emails/" + id + "/create-draft", {{"reply_text", "Rettet svar"}}, user_)["id"];
+  const std::string other =
+      expect(201, "POST", "/emails/" + idOf(user_, "b") + "/create-draft", {{"reply_text", "Svar"}}, user_)["id"];
+
+  expect(200, "POST", "/drafts/" + edited + "/send", nlohmann::json::object(), user_);
+  const auto waiting = get("/drafts", user_);
+  ASSERT_EQ(waiting.size(), 1u) << waiting.dump();
+  EXPECT_EQ(waiting[0]["id"], other);
+  EXPECT_EQ(get("/emails/" + id, user_)["has_draft"], false);
+  expect(409, "POST", "/drafts/" + original + "/send", nlohmann::json::object(), user_);
+}
+
 TEST_F(Drafts, DeleteAllRemovesOnlyTheCallersWaitingDrafts) {
   importMessages(user_, {{"a", "A", "Hej"}, {"b", "B", "Hej igen"}});
   const auto other = service_.signUp("Other");

@@ -160,9 +160,9 @@ describe("reviewing ready drafts", { skip }, () => {
     reviewPage = page;
   });
 
-  // The service keeps a message's prepared draft waiting after an edited reply to it was sent
-  // (the edit is stored and sent as a draft of its own), so the message is offered again.
-  it("clears the draft badge of a message answered with an edited draft", { todo: "the service clears only the draft it sent" }, async () => {
+  // An edited reply is stored and sent as a draft of its own; the draft it was made from must not
+  // stay waiting, or the message would be offered (and answered) again.
+  it("clears the draft badge of a message answered with an edited draft", async () => {
     assert.ok(edited, "the journey ran");
     await reviewPage.getByRole("button", { name: "Review drafts (1)" }).waitFor({ timeout: 5_000 });
     assert.equal(await draftBadge(reviewPage, edited.id, "Draft").count(), 0);

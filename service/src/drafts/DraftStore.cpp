@@ -184,6 +184,10 @@ SendResult sendDraft(Database& database, TimePoint now, const Identity& identity
   database.transaction([&](Connection& connection) {
     connection.query("UPDATE email_drafts SET status = 'sent', updated_at = ? WHERE id = ?")
         .bind(formatIsoTime(now)).bind(draftId).run();
+    // The message has its answer: an older draft of it (say the one an edited copy was made from)
+    // would otherwise wait to be sent as a second answer.
+    connection.query("UPDATE email_drafts SET status = 'answered', updated_at = ? WHERE email_seq = ? AND status = 'draft'")
+        .bind(formatIsoTime(now)).bind(draft->emailSeq).run();
     for (const auto& attachmentId : attachmentIds) {
       connection.query("DELETE FROM uploaded_attachments WHERE id = ? AND user_id = ?")
           .bind(attachmentId).bind(identity.userId).run();
