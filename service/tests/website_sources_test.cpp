@@ -5,7 +5,9 @@
 
 #include <thread>
 
-#include "TestService.h"
+#include "core/Time.h"
+#include "db/Database.h"
+#include "mail_fixture.h"
 #include "website_site_fixture.h"
 
 namespace norva::testing {
@@ -182,6 +184,38 @@ TEST_F(WebsiteSourcesTest, AnotherAccountSeesAndChangesNothing) {
   EXPECT_EQ(owned["enabled"], true);
   EXPECT_FALSE(matches("Levering", "Hvornår leverer I?", user_).empty());
   EXPECT_FALSE(add(site_.address(), stranger).empty());
+}
+
+TEST_F(WebsiteSourcesTest, StatsCountTheRepliesWrittenFromTheWebsiteThisWeekAndInAll) {
+  const auto now = std::chrono::system_clock::now();
+  mail::importMailbox(service_.app().database(), now, {user_.tenantId, user_.userId, "outlook", kMailOwner.email},
+                      {demoMessage({"q1", "Levering", "Hvornår leverer I?"}, now)});
+  const std::string lastWeek = "2000-01-01T00:00:00Z";
+  const std::string today = formatIsoTime(now);
+  struct Draft {
+    const char* id;
+    const char* metadata;
+    std::string createdAt;
+  };
+  const Draft drafts[] = {
+      {"d1", R"({"website_tool_used": true})", today},
+      {"d2", R"({"website_tool_used": true, "faq_tool_used": true})", lastWeek},
+      {"d3", R"({"website_tool_used": false})", today},
+      {"d4", R"({"website_tool_used": "yes"})", today},
+      {"d5", "not json", today},
+  };
+  service_.app().database().transaction([&](Connection& connection) {
+    for (const auto& draft : drafts) {
+      connection
+          .query("INSERT INTO email_drafts (id, email_seq, tenant_id, user_id, status, reply_text, metadata, created_at, "
+                 "updated_at) SELECT ?, seq, tenant_id, user_id, 'sent', 'Svar', ?, ?, ? FROM emails WHERE user_id = ?")
+          .bind(draft.id).bind(draft.metadata).bind(draft.createdAt).bind(draft.createdAt).bind(user_.userId).run();
+    }
+  });
+  const auto stats = get("/website/stats", user_);
+  EXPECT_EQ(stats["total_usage"], 2);
+  EXPECT_EQ(stats["usage_this_week"], 1);
+  EXPECT_EQ(get("/website/stats", service_.signUp("Fremmed"))["total_usage"], 0);
 }
 
 TEST(WebsiteSourceAddresses, OnlyPublicHttpAddressesAreAcceptedWithoutTheFlag) {

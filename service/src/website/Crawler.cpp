@@ -6,6 +6,7 @@
 #include <array>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <unordered_set>
@@ -49,16 +50,24 @@ bool isFileLink(const WebAddress& address) {
   });
 }
 
-// Ends a request that outlives its page's time: httplib's own timeouts are per read, so a server
-// sending a byte now and then would otherwise hold the crawl for ever.
+// Ends a request that outlives its page's time, or that the crawl no longer wants (a deleted
+// source, the service stopping): httplib's own timeouts are per read, so a server sending a byte
+// now and then would otherwise hold the crawl for ever.
 class Watchdog {
  public:
-  Watchdog(httplib::Client& client, SteadyClock::time_point deadline)
-      : thread_([this, &client, deadline] {
+  Watchdog(httplib::Client& client, SteadyClock::time_point deadline, const std::function<bool()>& stop)
+      : thread_([this, &client, deadline, &stop] {
           std::unique_lock lock(mutex_);
-          if (!done_.wait_until(lock, deadline, [this] { return finished_; })) {
-            expired_ = true;
+          while (!finished_) {
+            const auto now = SteadyClock::now();
+            if (now >= deadline) {
+              expired_ = true;
+            } else if (!stop || !stop()) {
+              done_.wait_until(lock, std::min(deadline, now + std::chrono::milliseconds(100)));
+              continue;
+            }
             client.stop();
+            return;
           }
         }) {}
   Watchdog(const Watchdog&) = delete;
@@ -95,7 +104,7 @@ struct Fetched {
 };
 
 Fetched fetchOnce(const WebAddress& address, const CrawlLimits& limits, const Resolver& resolve,
-                  SteadyClock::time_point deadline, bool htmlOnly) {
+                  SteadyClock::time_point deadline, bool htmlOnly, const std::function<bool()>& stop) {
   Fetched result;
   const auto check = checkHost(address.host, limits.allowPrivateAddresses, resolve);
   if (!check.problem.empty()) {
@@ -126,7 +135,7 @@ Fetched fetchOnce(const WebAddress& address, const CrawlLimits& limits, const Re
       {"Accept-Language", "da,en;q=0.8,*;q=0.5"}};
   bool wrongType = false;
   const auto began = SteadyClock::now();
-  Watchdog watchdog(client, deadline);
+  Watchdog watchdog(client, deadline, stop);
   const auto answer = client.Get(
       address.target, headers,
       [&](const httplib::Response& response) {
@@ -178,7 +187,10 @@ class SiteCrawl {
       : start_(start), limits_(limits), resolve_(resolve), observer_(observer) {}
 
   CrawlResult run() {
-    if (!readRobots()) return std::move(result_);
+    if (!readRobots()) {
+      if (stopped()) result_.error = "The crawl was stopped";
+      return std::move(result_);
+    }
     if (!robots_.allows(start_.target)) {
       result_.error = "The website's robots.txt does not allow crawling " + start_.text();
       return std::move(result_);
@@ -188,7 +200,7 @@ class SiteCrawl {
     bool first = true;
     int attempts = 0;
     while (!queue_.empty() && result_.pagesCrawled < limits_.maxPages && attempts < limits_.maxPages * 3) {
-      if (observer_.shouldStop && observer_.shouldStop()) {
+      if (stopped()) {
         result_.error = "The crawl was stopped";
         return std::move(result_);
       }
@@ -198,7 +210,7 @@ class SiteCrawl {
       auto page = follow(address, true);
       if (page.fetched.outcome != Fetched::Outcome::body) {
         if (first) {
-          result_.error = startProblem(page.fetched);
+          result_.error = stopped() ? "The crawl was stopped" : startProblem(page.fetched);
           return std::move(result_);
         }
         ++result_.pagesSkipped;
@@ -216,6 +228,8 @@ class SiteCrawl {
     WebAddress address;
     int depth;
   };
+
+  bool stopped() const { return observer_.shouldStop && observer_.shouldStop(); }
 
   std::string startProblem(const Fetched& fetched) const {
     if (fetched.problem.empty()) return "The start page could not be read";
@@ -255,7 +269,7 @@ class SiteCrawl {
     const auto deadline = SteadyClock::now() + limits_.pageTimeout;
     std::unordered_set<std::string> chain{address.text()};
     for (int hop = 0;; ++hop) {
-      auto fetched = fetchOnce(address, limits_, resolve_, deadline, htmlOnly);
+      auto fetched = fetchOnce(address, limits_, resolve_, deadline, htmlOnly, observer_.shouldStop);
       if (fetched.outcome != Fetched::Outcome::redirect) return {std::move(fetched), address};
       Fetched skipped;
       skipped.status = fetched.status;
