@@ -56,7 +56,7 @@ TEST_F(WebsiteCrawlerTest, ReadsTheSiteWithinItsRulesAndSkipsWhatItCannotUse) {
   const auto result =
       crawlSite(*parseAddress(site_.address("blomsterhuset.test")).address, limits_, resolver(), observer);
 
-  ASSERT_TRUE(result.error.empty()) << result.error;
+  ASSERT_TRUE(result.error.empty()) << result.error.code;
   const std::set<std::string> expected{"/", "/levering", "/privat/aaben", "/dyb/1", "/dyb/2", "/dyb/3"};
   EXPECT_EQ(paths(result), expected);
   // robots.txt: the disallowed page is never asked for, the allowed one under it is read.
@@ -109,7 +109,7 @@ TEST_F(WebsiteCrawlerTest, PageAndDepthCapsBoundTheCrawl) {
     limits_.maxPages = c.maxPages;
     limits_.maxDepth = c.maxDepth;
     const auto result = crawlSite(*parseAddress(site.address("blomsterhuset.test")).address, limits_, resolver());
-    ASSERT_TRUE(result.error.empty()) << result.error;
+    ASSERT_TRUE(result.error.empty()) << result.error.code;
     EXPECT_EQ(result.pagesCrawled, c.crawled) << " pages=" << c.maxPages << " depth=" << c.maxDepth;
     if (c.deepest != nullptr) {
       EXPECT_TRUE(site.requested(c.deepest)) << c.deepest;
@@ -119,35 +119,41 @@ TEST_F(WebsiteCrawlerTest, PageAndDepthCapsBoundTheCrawl) {
 }
 
 TEST_F(WebsiteCrawlerTest, AStartThatCannotBeReadFailsWithAReason) {
+  const auto url = [&](const std::string& path) { return site_.address("blomsterhuset.test") + path; };
   struct Case {
-    const char* path;
-    const char* problem;
+    std::string path;
+    Problem problem;
   };
   const Case cases[] = {
-      {"mangler", "answered 404"},
-      {"brochure.pdf", "Not a web page (application/pdf)"},
-      {"privat/hemmelig", "robots.txt does not allow"},
-      {"loop-a", "redirects in a loop"},
-      {"videre-ud", "redirects to another site (andet-sted.test)"},
-      {"langsom", "took too long"},
+      {"mangler", {problem::httpStatus, {{"status", "404"}, {"url", url("mangler")}}}},
+      {"brochure.pdf", {problem::notHtml, {{"type", "application/pdf"}, {"url", url("brochure.pdf")}}}},
+      {"privat/hemmelig", {problem::robotsDisallow, {{"url", url("privat/hemmelig")}}}},
+      {"loop-a", {problem::redirectLoop, {{"url", url("loop-b")}}}},
+      {"videre-ud", {problem::offSite, {{"host", "andet-sted.test"}}}},
+      {"langsom", {problem::tooSlow, {{"url", url("langsom")}}}},
   };
   for (const auto& c : cases) {
-    const auto start = parseAddress(site_.address("blomsterhuset.test") + c.path).address;
-    const auto result = crawlSite(*start, limits_, resolver());
-    EXPECT_NE(result.error.find(c.problem), std::string::npos) << c.path << ": " << result.error;
+    const auto result = crawlSite(*parseAddress(url(c.path)).address, limits_, resolver());
+    EXPECT_EQ(result.error, c.problem) << c.path << ": " << describe(result.error, "en");
     EXPECT_TRUE(result.pages.empty());
   }
+  // Worded when shown, in the reader's language.
+  const Problem status{problem::httpStatus, {{"status", "404"}, {"url", "https://norva.dk/"}}};
+  EXPECT_EQ(describe(status, "da"), "Hjemmesiden svarede 404 (https://norva.dk/)");
+  EXPECT_EQ(describe(status, "en"), "The website answered 404 (https://norva.dk/)");
+  EXPECT_EQ(describe(status, "xx"), describe(status, "da"));
+  EXPECT_EQ(describe(readStoredProblem(storedProblem(status)), "de"), "Die Website antwortete 404 (https://norva.dk/)");
 }
 
 TEST_F(WebsiteCrawlerTest, RobotsTxtThatCannotBeServedStopsTheCrawl) {
   site_.setStatus("/robots.txt", 503);
   const auto unavailable = crawl();
-  EXPECT_NE(unavailable.error.find("robots.txt could not be read"), std::string::npos) << unavailable.error;
+  EXPECT_EQ(unavailable.error, (Problem{problem::robotsUnreadable, {{"status", "503"}}}));
   EXPECT_FALSE(site_.requested("/"));
 
   site_.setStatus("/robots.txt", 404);  // no robots.txt at all: everything may be read
   const auto missing = crawl();
-  EXPECT_TRUE(missing.error.empty()) << missing.error;
+  EXPECT_TRUE(missing.error.empty()) << missing.error.code;
   EXPECT_TRUE(site_.requested("/privat/hemmelig"));
 }
 
@@ -155,12 +161,12 @@ TEST_F(WebsiteCrawlerTest, APrivateAddressIsRefusedBeforeAnyConnectionUnlessAllo
   limits_.allowPrivateAddresses = false;
   // A public-looking name that resolves to loopback, whenever it is looked up.
   const auto refused = crawl();
-  EXPECT_NE(refused.error.find("private or local address"), std::string::npos) << refused.error;
+  EXPECT_EQ(refused.error, (Problem{problem::notPublic, {{"host", "blomsterhuset.test"}}}));
   EXPECT_TRUE(site_.requests().empty());
 
   // The direct loopback literal too.
   const auto literal = crawlSite(*parseAddress(site_.address()).address, limits_, systemResolver());
-  EXPECT_FALSE(literal.error.empty());
+  EXPECT_EQ(literal.error.code, problem::notPublic);
   EXPECT_TRUE(site_.requests().empty());
 }
 
@@ -171,7 +177,7 @@ TEST_F(WebsiteCrawlerTest, RepeatedTextIsKeptOnceAndStopIsHonoured) {
                          "</main></body></html>");
   site_.setPage("/a", "<html><body><main><h1>Side A</h1><p>Kun her.</p>" + std::string(shared) + "</main></body></html>");
   const auto result = crawl();
-  ASSERT_TRUE(result.error.empty()) << result.error;
+  ASSERT_TRUE(result.error.empty()) << result.error.code;
   std::size_t copies = 0;
   for (const auto& page : result.pages) {
     for (const auto& passage : page.passages) copies += passage.find("Ring på") != std::string::npos ? 1 : 0;
@@ -181,7 +187,7 @@ TEST_F(WebsiteCrawlerTest, RepeatedTextIsKeptOnceAndStopIsHonoured) {
   CrawlObserver observer;
   observer.shouldStop = [] { return true; };
   const auto stopped = crawlSite(*parseAddress(site_.address("blomsterhuset.test")).address, limits_, resolver(), observer);
-  EXPECT_EQ(stopped.error, "The crawl was stopped");
+  EXPECT_EQ(stopped.error.code, problem::stopped);
 }
 
 }  // namespace

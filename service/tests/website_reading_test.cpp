@@ -42,7 +42,7 @@ TEST(WebsiteAddress, ParsesWhatUsersTypeAndRefusesWhatCannotBeCrawled) {
       EXPECT_FALSE(parsed.address) << c.typed << " gave " << parsed.address->text();
       EXPECT_FALSE(parsed.problem.empty()) << c.typed;
     } else {
-      ASSERT_TRUE(parsed.address) << c.typed << ": " << parsed.problem;
+      ASSERT_TRUE(parsed.address) << c.typed << ": " << parsed.problem.code;
       EXPECT_EQ(parsed.address->text(), c.expected) << c.typed;
     }
   }

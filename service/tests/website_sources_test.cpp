@@ -114,7 +114,7 @@ TEST_F(WebsiteSourcesTest, ARecrawlReplacesThePassagesOnlyWhenItSucceeds) {
   ok(service_.post("/api/website/sources/" + id + "/recrawl", nlohmann::json::object(), user_.headers()));
   const auto failed = waitForCrawl(id, user_);
   ASSERT_EQ(failed["phase"], "failed");
-  EXPECT_NE(failed["error"].get<std::string>().find("500"), std::string::npos) << failed;
+  EXPECT_EQ(failed["error"], "Hjemmesiden svarede 500 (" + site_.address() + ")");  // Danish unless asked
   const auto afterFailure = source(id, user_);
   EXPECT_EQ(afterFailure["status"], "failed");
   EXPECT_EQ(afterFailure["crawl_error"], failed["error"]);

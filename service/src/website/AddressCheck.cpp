@@ -81,15 +81,15 @@ Resolver systemResolver() {
 
 HostCheck checkHost(const std::string& host, bool allowPrivate, const Resolver& resolve) {
   const auto addresses = resolve(host);
-  if (addresses.empty()) return {"", "The website " + host + " could not be found"};
+  if (addresses.empty()) return {"", {problem::hostNotFound, {{"host", host}}}};
   if (!allowPrivate) {
     for (const auto& address : addresses) {
       if (!isPublicAddress(address)) {
-        return {"", "Only public websites can be crawled; " + host + " points to a private or local address"};
+        return {"", {problem::notPublic, {{"host", host}}}};
       }
     }
   }
-  return {addresses.front(), ""};
+  return {addresses.front(), {}};
 }
 
 }  // namespace norva::website

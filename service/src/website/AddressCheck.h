@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "website/CrawlTexts.h"
+
 // Which machines the crawler may talk to. A site's name is resolved by the crawler itself, every
 // address it resolves to is checked, and the connection goes to a checked address: a name that
 // resolves to a public address once and to a private one the next time (DNS rebinding) never
@@ -21,7 +23,7 @@ bool isPublicAddress(const std::string& numericAddress);
 
 struct HostCheck {
   std::string connectTo;  // the numeric address to connect to; empty when refused
-  std::string problem;    // a sentence for the user when refused
+  Problem problem;        // why it was refused
 };
 
 // Resolves `host` (a name or a numeric address) and checks every address it resolves to; with

@@ -23,14 +23,14 @@ CrawlJobs::CrawlJobs(ServiceContext& context, Resolver resolve)
     : context_(context), resolve_(std::move(resolve)), queue_([this](Job& job) {
         try {
           run(job.sourceId);
-        } catch (const std::exception& error) {
-          const auto message = std::string("The crawl failed: ") + error.what();
+        } catch (const std::exception&) {
+          const Problem failure{problem::internal, {}};
           context_.database.transaction([&](Connection& connection) {
-            WebsiteStore::markFailed(connection, job.sourceId, message, context_.clock());
+            WebsiteStore::markFailed(connection, job.sourceId, failure, context_.clock());
           });
           update(job.sourceId, [&](Progress& progress) {
             progress.phase = "failed";
-            progress.error = message;
+            progress.error = failure;
           });
         }
       }) {
@@ -96,7 +96,7 @@ void CrawlJobs::run(const std::string& sourceId) {
   }
   CrawlResult crawl;
   if (!start) {
-    crawl.error = "The address is not a valid web address";
+    crawl.error = {problem::invalidAddress, {}};
   } else {
     CrawlObserver observer;
     observer.discovered = [&](int discovered) {
@@ -154,7 +154,7 @@ void CrawlJobs::run(const std::string& sourceId) {
   });
 }
 
-nlohmann::json CrawlJobs::progressJson(const Progress& progress) {
+nlohmann::json CrawlJobs::progressJson(const Progress& progress, std::string_view language) {
   return nlohmann::json{{"phase", progress.phase},
                         {"domain", progress.domain},
                         {"estimated_total", progress.estimatedTotal},
@@ -165,18 +165,20 @@ nlohmann::json CrawlJobs::progressJson(const Progress& progress) {
                         {"categories_found", progress.categories},
                         {"total_pages", progress.totalPages},
                         {"total_chunks", progress.totalChunks},
-                        {"error", progress.error.empty() ? nlohmann::json(nullptr) : nlohmann::json(progress.error)}};
+                        {"error", progress.error.empty() ? nlohmann::json(nullptr)
+                                                         : nlohmann::json(describe(progress.error, language))}};
 }
 
-std::optional<nlohmann::json> CrawlJobs::progress(const Identity& identity, const std::string& sourceId) {
+std::optional<nlohmann::json> CrawlJobs::progress(const Identity& identity, const std::string& sourceId,
+                                                  std::string_view language) {
   const auto now = context_.clock();
   auto source = context_.database.read(
-      [&](Connection& connection) { return WebsiteStore::find(connection, identity, sourceId, now); });
+      [&](Connection& connection) { return WebsiteStore::find(connection, identity, sourceId, now, language); });
   if (!source) return std::nullopt;
   {
     std::lock_guard lock(mutex_);
     const auto found = progress_.find(sourceId);
-    if (found != progress_.end() && (*source)["status"] != "pending") return progressJson(found->second);
+    if (found != progress_.end() && (*source)["status"] != "pending") return progressJson(found->second, language);
   }
   // No crawl of this source ran since the service started (or it is waiting its turn): the
   // record of the last one.
@@ -191,7 +193,8 @@ std::optional<nlohmann::json> CrawlJobs::progress(const Identity& identity, cons
     progress.phase = "crawling";
   } else if (status == "failed") {
     progress.phase = "failed";
-    progress.error = (*source)["crawl_error"].is_string() ? (*source)["crawl_error"].get<std::string>() : "";
+    progress.error = context_.database.read(
+        [&](Connection& connection) { return WebsiteStore::crawlError(connection, sourceId); });
   } else {
     progress.phase = "completed";
     progress.percent = 100;
@@ -201,7 +204,7 @@ std::optional<nlohmann::json> CrawlJobs::progress(const Identity& identity, cons
         [&](Connection& connection) { return WebsiteStore::categories(connection, sourceId); });
     for (const auto& [name, count] : categories.items()) progress.categories[name] = count.get<int>();
   }
-  return progressJson(progress);
+  return progressJson(progress, language);
 }
 
 }  // namespace norva::website

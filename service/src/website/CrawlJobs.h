@@ -5,12 +5,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "core/BackgroundJobs.h"
 #include "http/Identity.h"
 #include "website/AddressCheck.h"
+#include "website/CrawlTexts.h"
 #include "website/Crawler.h"
 
 namespace norva {
@@ -32,7 +34,8 @@ class CrawlJobs {
   // The crawl of a deleted source stops at its next page and writes nothing.
   void cancel(const std::string& sourceId);
   // The progress record of the screens; none when the source is not the caller's.
-  std::optional<nlohmann::json> progress(const Identity& identity, const std::string& sourceId);
+  std::optional<nlohmann::json> progress(const Identity& identity, const std::string& sourceId,
+                                        std::string_view language);
 
   CrawlLimits limitsFor(int maxPages, int maxDepth) const;
 
@@ -52,13 +55,13 @@ class CrawlJobs {
     std::map<std::string, int> categories;
     int totalPages = 0;
     int totalChunks = 0;
-    std::string error;
+    Problem error;
   };
 
   void run(const std::string& sourceId);
   void update(const std::string& sourceId, const std::function<void(Progress&)>& change);
   bool cancelled(const std::string& sourceId);
-  static nlohmann::json progressJson(const Progress& progress);
+  static nlohmann::json progressJson(const Progress& progress, std::string_view language);
 
   ServiceContext& context_;
   Resolver resolve_;

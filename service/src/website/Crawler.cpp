@@ -99,7 +99,7 @@ struct Fetched {
   std::string contentType;
   std::string location;
   std::string body;
-  std::string problem;  // why it was skipped, as a sentence
+  Problem problem;      // why it was skipped
   bool refused = false; // the address check said no
 };
 
@@ -114,7 +114,7 @@ Fetched fetchOnce(const WebAddress& address, const CrawlLimits& limits, const Re
   }
   const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
   if (remaining.count() <= 0) {
-    result.problem = "The page took too long to load";
+    result.problem = {problem::tooSlow, {{"url", address.text()}}};
     return result;
   }
   httplib::Client client(address.scheme + "://" + (address.host.find(':') != std::string::npos ? "[" + address.host + "]" : address.host) +
@@ -156,20 +156,20 @@ Fetched fetchOnce(const WebAddress& address, const CrawlLimits& limits, const Re
       });
   const auto elapsed = SteadyClock::now() - began;
   if (watchdog.expired() || SteadyClock::now() >= deadline || (!answer && elapsed >= read)) {
-    result.problem = "The page took too long to load";
+    result.problem = {problem::tooSlow, {{"url", address.text()}}};
     return result;
   }
   if (!answer && answer.error() != httplib::Error::Canceled) {
-    result.problem = answer.error() == httplib::Error::Connection ? "The website could not be reached"
-                                                                    : "The page could not be read (" + httplib::to_string(answer.error()) + ")";
+    result.problem = {answer.error() == httplib::Error::Connection ? problem::unreachable : problem::unreadable,
+                      {{"url", address.text()}}};
     return result;
   }
   if (result.status >= 300 && result.status < 400 && !result.location.empty()) {
     result.outcome = Fetched::Outcome::redirect;
   } else if (result.status < 200 || result.status >= 300) {
-    result.problem = "The website answered " + std::to_string(result.status);
+    result.problem = {problem::httpStatus, {{"status", std::to_string(result.status)}, {"url", address.text()}}};
   } else if (wrongType) {
-    result.problem = "Not a web page (" + mediaType(result.contentType) + ")";
+    result.problem = {problem::notHtml, {{"type", mediaType(result.contentType)}, {"url", address.text()}}};
   } else {
     result.outcome = Fetched::Outcome::body;
   }
@@ -188,11 +188,11 @@ class SiteCrawl {
 
   CrawlResult run() {
     if (!readRobots()) {
-      if (stopped()) result_.error = "The crawl was stopped";
+      if (stopped()) result_.error = {problem::stopped, {}};
       return std::move(result_);
     }
     if (!robots_.allows(start_.target)) {
-      result_.error = "The website's robots.txt does not allow crawling " + start_.text();
+      result_.error = {problem::robotsDisallow, {{"url", start_.text()}}};
       return std::move(result_);
     }
     visited_.insert(start_.text());
@@ -201,7 +201,7 @@ class SiteCrawl {
     int attempts = 0;
     while (!queue_.empty() && result_.pagesCrawled < limits_.maxPages && attempts < limits_.maxPages * 3) {
       if (stopped()) {
-        result_.error = "The crawl was stopped";
+        result_.error = {problem::stopped, {}};
         return std::move(result_);
       }
       const auto [address, depth] = queue_.front();
@@ -210,7 +210,7 @@ class SiteCrawl {
       auto page = follow(address, true);
       if (page.fetched.outcome != Fetched::Outcome::body) {
         if (first) {
-          result_.error = stopped() ? "The crawl was stopped" : startProblem(page.fetched);
+          result_.error = stopped() ? Problem{problem::stopped, {}} : startProblem(page.fetched);
           return std::move(result_);
         }
         ++result_.pagesSkipped;
@@ -219,7 +219,7 @@ class SiteCrawl {
       first = false;
       read(page, depth);
     }
-    if (result_.pagesCrawled == 0 && result_.error.empty()) result_.error = "No page of the website could be read";
+    if (result_.pagesCrawled == 0 && result_.error.empty()) result_.error = {problem::noPages, {}};
     return std::move(result_);
   }
 
@@ -231,9 +231,9 @@ class SiteCrawl {
 
   bool stopped() const { return observer_.shouldStop && observer_.shouldStop(); }
 
-  std::string startProblem(const Fetched& fetched) const {
-    if (fetched.problem.empty()) return "The start page could not be read";
-    return fetched.problem + " (" + start_.text() + ")";
+  Problem startProblem(const Fetched& fetched) const {
+    if (fetched.problem.empty()) return {problem::unreadable, {{"url", start_.text()}}};
+    return fetched.problem;
   }
 
   // robots.txt: a missing one (4xx) allows everything; one the site cannot serve (5xx, or no
@@ -252,13 +252,12 @@ class SiteCrawl {
     } else if (fetched.status >= 400 && fetched.status < 500) {
       robots_ = RobotsRules::allowAll();
     } else if (fetched.status >= 500) {
-      result_.error = "The website's robots.txt could not be read (it answered " + std::to_string(fetched.status) +
-                      "), so crawling is not allowed";
+      result_.error = {problem::robotsUnreadable, {{"status", std::to_string(fetched.status)}}};
       return false;
     } else if (fetched.outcome == Fetched::Outcome::redirect || fetched.status >= 300) {
       robots_ = RobotsRules::allowAll();  // a robots.txt redirected off the site says nothing
     } else {
-      result_.error = "The website could not be reached (" + start_.text() + ")";
+      result_.error = {problem::unreachable, {{"url", start_.text()}}};
       return false;
     }
     return true;
@@ -275,16 +274,16 @@ class SiteCrawl {
       skipped.status = fetched.status;
       const auto next = resolveLink(address, fetched.location);
       if (next && chain.count(next->text()) > 0) {
-        skipped.problem = "The page redirects in a loop";
+        skipped.problem = {problem::redirectLoop, {{"url", address.text()}}};
       } else if (hop >= limits_.maxRedirects) {
-        skipped.problem = "Too many redirects";
+        skipped.problem = {problem::tooManyRedirects, {{"url", address.text()}}};
       } else if (!next || !sameSite(start_, *next)) {
-        skipped.problem = "The page redirects to another site (" + (next ? next->host : fetched.location) + ")";
+        skipped.problem = {problem::offSite, {{"host", next ? next->host : fetched.location}}};
         skipped.outcome = Fetched::Outcome::redirect;
       } else if (htmlOnly && !robots_.allows(next->target)) {
-        skipped.problem = "robots.txt does not allow " + next->text();
+        skipped.problem = {problem::robotsDisallow, {{"url", next->text()}}};
       } else if (htmlOnly && !visited_.insert(next->text()).second) {
-        skipped.problem = "Already crawled";  // also ends a redirect loop
+        skipped.problem = {problem::alreadyCrawled, {}};
       }
       if (!skipped.problem.empty()) return {std::move(skipped), address};
       address = *next;

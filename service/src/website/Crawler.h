@@ -48,7 +48,7 @@ struct CrawlResult {
   std::vector<CrawledPage> pages;  // in crawl order; without pages that had no text
   int pagesCrawled = 0;            // HTML pages read, text or not
   int pagesSkipped = 0;            // errors, non-HTML, refused or too slow
-  std::string error;               // empty on success; a sentence for the user otherwise
+  Problem error;                   // empty on success
 };
 
 CrawlResult crawlSite(const WebAddress& start, const CrawlLimits& limits, const Resolver& resolve,

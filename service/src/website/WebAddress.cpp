@@ -122,17 +122,17 @@ std::string WebAddress::path() const { return target.substr(0, target.find('?'))
 
 ParsedAddress parseAddress(std::string_view input) {
   auto text = trim(input);
-  if (text.empty()) return {std::nullopt, "Enter the address of the website"};
+  if (text.empty()) return {std::nullopt, {problem::noAddress, {}}};
   std::string owned(text);
   const auto scheme = schemeOf(text);
   if (owned.find("://") == std::string::npos) {
     // "localhost:8080/x" is a host and a port; "mailto:x" is another scheme.
     const bool hostAndPort = !scheme.empty() && owned.size() > scheme.size() + 1 &&
                              std::isdigit(static_cast<unsigned char>(owned[scheme.size() + 1])) != 0;
-    if (!scheme.empty() && !hostAndPort) return {std::nullopt, "Only http and https addresses can be crawled"};
+    if (!scheme.empty() && !hostAndPort) return {std::nullopt, {problem::notHttp, {}}};
     owned = "https://" + owned;
   } else if (scheme != "http" && scheme != "https") {
-    return {std::nullopt, "Only http and https addresses can be crawled"};
+    return {std::nullopt, {problem::notHttp, {}}};
   }
   WebAddress address;
   address.scheme = lower(owned.substr(0, owned.find(':')));
@@ -140,23 +140,23 @@ ParsedAddress parseAddress(std::string_view input) {
   const auto authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
   const auto authority = rest.substr(0, authorityEnd);
   if (authority.find('@') != std::string_view::npos) {
-    return {std::nullopt, "Addresses with a user name or password cannot be crawled"};
+    return {std::nullopt, {problem::credentials, {}}};
   }
   std::string_view hostPart = authority;
   std::string_view portPart;
   if (!authority.empty() && authority.front() == '[') {
     const auto close = authority.find(']');
-    if (close == std::string_view::npos) return {std::nullopt, "The address is not a valid web address"};
+    if (close == std::string_view::npos) return {std::nullopt, {problem::invalidAddress, {}}};
     hostPart = authority.substr(1, close - 1);
     const auto after = authority.substr(close + 1);
     if (!after.empty()) {
-      if (after.front() != ':') return {std::nullopt, "The address is not a valid web address"};
+      if (after.front() != ':') return {std::nullopt, {problem::invalidAddress, {}}};
       portPart = after.substr(1);
     }
     in6_addr ignored{};
     const std::string literal(hostPart);
     if (inet_pton(AF_INET6, literal.c_str(), &ignored) != 1) {
-      return {std::nullopt, "The address is not a valid web address"};
+      return {std::nullopt, {problem::invalidAddress, {}}};
     }
     address.host = lower(literal);
   } else {
@@ -165,9 +165,9 @@ ParsedAddress parseAddress(std::string_view input) {
       hostPart = authority.substr(0, colon);
       portPart = authority.substr(colon + 1);
     }
-    if (hostPart.find('%') != std::string_view::npos) return {std::nullopt, "The address is not a valid web address"};
+    if (hostPart.find('%') != std::string_view::npos) return {std::nullopt, {problem::invalidAddress, {}}};
     const auto host = asciiHost(std::string(hostPart));
-    if (!host) return {std::nullopt, "The address is not a valid web address"};
+    if (!host) return {std::nullopt, {problem::invalidAddress, {}}};
     address.host = *host;
   }
   address.port = defaultPort(address.scheme);
@@ -175,7 +175,7 @@ ParsedAddress parseAddress(std::string_view input) {
     int port = 0;
     const auto [end, error] = std::from_chars(portPart.data(), portPart.data() + portPart.size(), port);
     if (error != std::errc() || end != portPart.data() + portPart.size() || port < 1 || port > 65535) {
-      return {std::nullopt, "The address is not a valid web address"};
+      return {std::nullopt, {problem::invalidAddress, {}}};
     }
     address.port = port;
   }
@@ -183,7 +183,7 @@ ParsedAddress parseAddress(std::string_view input) {
   target = target.substr(0, target.find('#'));
   if (target.empty() || target.front() == '?') target = "/" + target;
   address.target = withoutDotSegments(encodeTarget(target));
-  return {address, ""};
+  return {address, {}};
 }
 
 std::optional<WebAddress> resolveLink(const WebAddress& base, std::string_view link) {

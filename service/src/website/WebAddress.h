@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "website/CrawlTexts.h"
+
 // Web addresses as the crawler follows them: parsed, made absolute against the page they were
 // found on, and reduced to one spelling so that a page is fetched once.
 namespace norva::website {
@@ -22,10 +24,10 @@ struct WebAddress {
   bool operator==(const WebAddress&) const = default;
 };
 
-// Why an address typed by the user cannot be crawled, as a sentence; empty when it can.
+// The address, or why the text typed by the user cannot be crawled.
 struct ParsedAddress {
   std::optional<WebAddress> address;
-  std::string problem;
+  Problem problem;
 };
 
 // Parses an absolute address. Without a scheme ("norva.dk/priser") https is meant; any scheme

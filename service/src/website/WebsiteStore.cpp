@@ -13,7 +13,7 @@ constexpr const char* sourceColumns =
     "id, url, domain, status, enabled, pages_crawled, total_chunks, crawl_error, last_crawled_at, created_at, "
     "updated_at";
 
-nlohmann::json readSource(const Query& row, TimePoint now) {
+nlohmann::json readSource(const Query& row, TimePoint now, std::string_view language) {
   auto status = row.text(3);
   const auto lastCrawled = row.optionalText(8);
   if (status == "completed" && lastCrawled && *lastCrawled < formatIsoTime(now - staleAfter)) status = "stale";
@@ -25,7 +25,8 @@ nlohmann::json readSource(const Query& row, TimePoint now) {
                         {"enabled", row.boolean(4)},
                         {"pages_crawled", row.integer(5)},
                         {"total_chunks", row.integer(6)},
-                        {"crawl_error", error ? nlohmann::json(*error) : nlohmann::json(nullptr)},
+                        {"crawl_error", error ? nlohmann::json(describe(readStoredProblem(*error), language))
+                                              : nlohmann::json(nullptr)},
                         {"last_crawled_at", lastCrawled ? nlohmann::json(*lastCrawled) : nlohmann::json(nullptr)},
                         {"created_at", row.text(9)},
                         {"updated_at", row.text(10)}};
@@ -33,21 +34,22 @@ nlohmann::json readSource(const Query& row, TimePoint now) {
 
 }  // namespace
 
-nlohmann::json WebsiteStore::list(Connection& connection, const Identity& identity, TimePoint now) {
+nlohmann::json WebsiteStore::list(Connection& connection, const Identity& identity, TimePoint now,
+                                  std::string_view language) {
   auto rows = connection.query(std::string("SELECT ") + sourceColumns +
                                " FROM website_sources WHERE user_id = ? AND tenant_id = ? ORDER BY seq DESC");
   rows.bind(identity.userId).bind(identity.tenantId);
   nlohmann::json sources = nlohmann::json::array();
-  while (rows.step()) sources.push_back(readSource(rows, now));
+  while (rows.step()) sources.push_back(readSource(rows, now, language));
   return sources;
 }
 
 std::optional<nlohmann::json> WebsiteStore::find(Connection& connection, const Identity& identity,
-                                                 const std::string& id, TimePoint now) {
+                                                 const std::string& id, TimePoint now, std::string_view language) {
   auto row = connection.query(std::string("SELECT ") + sourceColumns +
                               " FROM website_sources WHERE id = ? AND user_id = ? AND tenant_id = ?");
   if (!row.bind(id).bind(identity.userId).bind(identity.tenantId).step()) return std::nullopt;
-  return readSource(row, now);
+  return readSource(row, now, language);
 }
 
 std::optional<std::string> WebsiteStore::create(Connection& connection, const Identity& identity,
@@ -117,9 +119,15 @@ void WebsiteStore::markCrawling(Connection& connection, const std::string& id, T
       .bind(formatIsoTime(now)).bind(id).run();
 }
 
-void WebsiteStore::markFailed(Connection& connection, const std::string& id, const std::string& error, TimePoint now) {
+void WebsiteStore::markFailed(Connection& connection, const std::string& id, const Problem& error, TimePoint now) {
   connection.query("UPDATE website_sources SET status = 'failed', crawl_error = ?, updated_at = ? WHERE id = ?")
-      .bind(error).bind(formatIsoTime(now)).bind(id).run();
+      .bind(storedProblem(error)).bind(formatIsoTime(now)).bind(id).run();
+}
+
+Problem WebsiteStore::crawlError(Connection& connection, const std::string& id) {
+  auto row = connection.query("SELECT crawl_error FROM website_sources WHERE id = ?");
+  if (!row.bind(id).step() || row.isNull(0)) return {};
+  return readStoredProblem(row.text(0));
 }
 
 bool WebsiteStore::replacePassages(Connection& connection, const std::string& id, const SourceToCrawl& source,

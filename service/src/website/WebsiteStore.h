@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "core/Clock.h"
 #include "http/Identity.h"
+#include "website/CrawlTexts.h"
 #include "website/Crawler.h"
 
 namespace norva {
@@ -31,10 +33,10 @@ struct SourceToCrawl {
 
 class WebsiteStore {
  public:
-  // The source record as the screens read it.
-  static nlohmann::json list(Connection& connection, const Identity& identity, TimePoint now);
+  // The source record as the screens read it, its crawl error worded in `language`.
+  static nlohmann::json list(Connection& connection, const Identity& identity, TimePoint now, std::string_view language);
   static std::optional<nlohmann::json> find(Connection& connection, const Identity& identity, const std::string& id,
-                                            TimePoint now);
+                                            TimePoint now, std::string_view language);
   // None when the user already has a source with this address.
   static std::optional<std::string> create(Connection& connection, const Identity& identity, const std::string& url,
                                            const std::string& domain, int maxPages, int maxDepth, TimePoint now);
@@ -51,7 +53,9 @@ class WebsiteStore {
   static std::vector<std::string> unfinished(Connection& connection);  // pending or crawling, oldest first
   static void markCrawling(Connection& connection, const std::string& id, TimePoint now);
   // Keeps the passages of the last good crawl.
-  static void markFailed(Connection& connection, const std::string& id, const std::string& error, TimePoint now);
+  static void markFailed(Connection& connection, const std::string& id, const Problem& error, TimePoint now);
+  // The last crawl's problem; empty when it had none.
+  static Problem crawlError(Connection& connection, const std::string& id);
   // Replaces every passage of the source with the crawl's and marks it completed; call inside a
   // transaction. False (and nothing written) when the source is gone.
   static bool replacePassages(Connection& connection, const std::string& id, const SourceToCrawl& source,

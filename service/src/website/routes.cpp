@@ -36,14 +36,14 @@ int configNumber(const nlohmann::json& config, const char* field, int fallback, 
 
 Reply handleList(ServiceContext& context, Request& request) {
   const auto now = context.clock();
-  return Reply::json(
-      context.database.read([&](Connection& connection) { return WebsiteStore::list(connection, request.identity(), now); }));
+  return Reply::json(context.database.read(
+      [&](Connection& connection) { return WebsiteStore::list(connection, request.identity(), now, request.language()); }));
 }
 
 Reply handleAdd(ServiceContext& context, CrawlJobs& jobs, Request& request) {
   const auto& body = request.body();
   const auto parsed = website::parseAddress(requiredString(body, "url"));
-  if (!parsed.address) throw invalidField(parsed.problem);
+  if (!parsed.address) throw invalidField(website::describe(parsed.problem, request.language()));
   const auto& address = *parsed.address;
   int maxPages = context.settings.crawlMaxPages;
   int maxDepth = context.settings.crawlMaxDepth;
@@ -55,14 +55,14 @@ Reply handleAdd(ServiceContext& context, CrawlJobs& jobs, Request& request) {
   }
   // Checked now for a clear answer; the crawl checks again before every connection.
   const auto check = website::checkHost(address.host, context.settings.allowPrivateCrawl, website::systemResolver());
-  if (!check.problem.empty()) throw invalidField(check.problem);
+  if (!check.problem.empty()) throw invalidField(website::describe(check.problem, request.language()));
   const auto now = context.clock();
   const auto& identity = request.identity();
   auto source = context.database.transaction([&](Connection& connection) {
     const auto id = WebsiteStore::create(connection, identity, address.text(), website::siteDomain(address.host),
                                          maxPages, maxDepth, now);
     if (!id) throw conflict("This website has already been added");
-    return *WebsiteStore::find(connection, identity, *id, now);
+    return *WebsiteStore::find(connection, identity, *id, now, request.language());
   });
   jobs.start(source["id"].get<std::string>());
   return Reply::json(std::move(source), 201);
@@ -83,7 +83,7 @@ Reply handleEnabled(ServiceContext& context, Request& request) {
   const auto now = context.clock();
   auto source = context.database.transaction([&](Connection& connection) {
     if (!WebsiteStore::setEnabled(connection, request.identity(), id, enabled, now)) throw notFound(sourceNotFound);
-    return *WebsiteStore::find(connection, request.identity(), id, now);
+    return *WebsiteStore::find(connection, request.identity(), id, now, request.language());
   });
   return Reply::json(std::move(source));
 }
@@ -100,14 +100,14 @@ Reply handleRecrawl(ServiceContext& context, CrawlJobs& jobs, Request& request) 
       WebsiteStore::markPending(connection, id, now);
       queued = true;
     }
-    return *WebsiteStore::find(connection, request.identity(), id, now);
+    return *WebsiteStore::find(connection, request.identity(), id, now, request.language());
   });
   if (queued) jobs.start(id);
   return Reply::json(std::move(source), 202);
 }
 
 Reply handleProgress(CrawlJobs& jobs, Request& request) {
-  auto progress = jobs.progress(request.identity(), request.parameter("id"));
+  auto progress = jobs.progress(request.identity(), request.parameter("id"), request.language());
   if (!progress) throw notFound(sourceNotFound);
   return Reply::json(std::move(*progress));
 }
