@@ -129,6 +129,7 @@ TEST_F(WebsiteCrawlerTest, AStartThatCannotBeReadFailsWithAReason) {
       {"brochure.pdf", {problem::notHtml, {{"type", "application/pdf"}, {"url", url("brochure.pdf")}}}},
       {"privat/hemmelig", {problem::robotsDisallow, {{"url", url("privat/hemmelig")}}}},
       {"loop-a", {problem::redirectLoop, {{"url", url("loop-b")}}}},
+      {"kaede/1", {problem::tooManyRedirects, {{"url", url("kaede/6")}}}},  // five redirects followed
       {"videre-ud", {problem::offSite, {{"host", "andet-sted.test"}}}},
       {"langsom", {problem::tooSlow, {{"url", url("langsom")}}}},
   };
@@ -168,6 +169,21 @@ TEST_F(WebsiteCrawlerTest, APrivateAddressIsRefusedBeforeAnyConnectionUnlessAllo
   const auto literal = crawlSite(*parseAddress(site_.address()).address, limits_, systemResolver());
   EXPECT_EQ(literal.error.code, problem::notPublic);
   EXPECT_TRUE(site_.requests().empty());
+}
+
+TEST_F(WebsiteCrawlerTest, APageIsReadOnlyUpToTheBodyCap) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "Sætning " + std::to_string(i) + " om vores blomster. ";
+  site_.setPage("/", "<html><body><main><h1>Forside</h1><p>" + text + "SLUTNING</p></main></body></html>");
+  limits_.maxPageBytes = 1000;
+  const auto result = crawl();
+  ASSERT_TRUE(result.error.empty()) << result.error.code;
+  ASSERT_EQ(result.pages.size(), 1u);
+  std::string stored;
+  for (const auto& passage : result.pages[0].passages) stored += passage;
+  EXPECT_NE(stored.find("Sætning 1 om"), std::string::npos);
+  EXPECT_EQ(stored.find("SLUTNING"), std::string::npos);
+  EXPECT_LT(stored.size(), 1000u);
 }
 
 TEST_F(WebsiteCrawlerTest, RepeatedTextIsKeptOnceAndStopIsHonoured) {

@@ -103,6 +103,11 @@ class LoopbackSite {
       response.set_header("Location", request.path == "/loop-a" ? "/loop-b" : "/loop-a");
       return;
     }
+    if (request.path.rfind("/kaede/", 0) == 0) {  // an endless chain of redirects, each to a new page
+      response.status = 302;
+      response.set_header("Location", "/kaede/" + std::to_string(std::stoi(request.path.substr(7)) + 1));
+      return;
+    }
     if (request.path == "/videre-ud") {
       response.status = 301;
       response.set_header("Location", "http://andet-sted.test/landing");
