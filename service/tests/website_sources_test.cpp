@@ -8,6 +8,7 @@
 #include "core/Time.h"
 #include "db/Database.h"
 #include "mail_fixture.h"
+#include "website/WebsiteStore.h"
 #include "website_site_fixture.h"
 
 namespace norva::testing {
@@ -216,6 +217,54 @@ TEST_F(WebsiteSourcesTest, StatsCountTheRepliesWrittenFromTheWebsiteThisWeekAndI
   EXPECT_EQ(stats["total_usage"], 2);
   EXPECT_EQ(stats["usage_this_week"], 1);
   EXPECT_EQ(get("/website/stats", service_.signUp("Fremmed"))["total_usage"], 0);
+}
+
+TEST(WebsiteSourceRestart, ACrawlCutShortRunsAgainAtTheNextStartAndItsRecordOutlivesTheService) {
+  LoopbackSite site;
+  TemporaryDirectory directory;
+  const auto settings = [&](ServiceSettings& adjusted) {
+    adjusted.databasePath = directory.path() / "website.db";
+    adjusted.allowPrivateCrawl = true;
+  };
+  Session user;
+  std::string id;
+  {
+    TestService first(settings);
+    user = first.signUp();
+    // As the service leaves a crawl it was stopped in the middle of.
+    first.app().database().transaction([&](Connection& connection) {
+      const auto now = std::chrono::system_clock::now();
+      id = *website::WebsiteStore::create(connection, {user.tenantId, user.userId, ""}, site.address(), "127.0.0.1", 20, 3, now);
+      website::WebsiteStore::markCrawling(connection, id, now);
+    });
+  }
+  const auto progressIn = [&](TestService& service) {
+    for (int attempt = 0; attempt < 400; ++attempt) {
+      const auto result = service.get("/api/website/sources/" + id + "/crawl-progress", user.headers());
+      EXPECT_TRUE(result && result->status == 200);
+      if (!result || result->status != 200) return nlohmann::json();
+      auto progress = json(result);
+      if (progress["phase"] == "completed" || progress["phase"] == "failed") return progress;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ADD_FAILURE() << "crawl did not end";
+    return nlohmann::json();
+  };
+  nlohmann::json live;
+  {
+    TestService second(settings);
+    live = progressIn(second);
+    ASSERT_EQ(live["phase"], "completed") << live;
+  }
+  // A later start knows the crawl only from the database: the same totals and categories.
+  TestService third(settings);
+  const auto stored = progressIn(third);
+  EXPECT_EQ(stored["phase"], "completed");
+  EXPECT_EQ(stored["total_pages"], live["total_pages"]);
+  EXPECT_EQ(stored["total_chunks"], live["total_chunks"]);
+  EXPECT_EQ(stored["categories_found"]["shipping"], 1);
+  EXPECT_EQ(stored["progress_percent"], 100);
+  EXPECT_TRUE(site.requested("/levering"));
 }
 
 TEST(WebsiteSourceAddresses, OnlyPublicHttpAddressesAreAcceptedWithoutTheFlag) {
