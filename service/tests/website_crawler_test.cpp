@@ -27,7 +27,8 @@ class WebsiteCrawlerTest : public ::testing::Test {
     return [this](const std::string& host) {
       lookups_.insert(host);
       ++lookupCount_;
-      return host == "blomsterhuset.test" ? std::vector<std::string>{"127.0.0.1"} : std::vector<std::string>{};
+      return host == "blomsterhuset.test" || host == "www.blomsterhuset.test" ? std::vector<std::string>{"127.0.0.1"}
+                                                                              : std::vector<std::string>{};
     };
   }
 
@@ -169,6 +170,20 @@ TEST_F(WebsiteCrawlerTest, APrivateAddressIsRefusedBeforeAnyConnectionUnlessAllo
   const auto literal = crawlSite(*parseAddress(site_.address()).address, limits_, systemResolver());
   EXPECT_EQ(literal.error.code, problem::notPublic);
   EXPECT_TRUE(site_.requests().empty());
+}
+
+TEST_F(WebsiteCrawlerTest, AStartPageMovedToWwwIsTheSameSiteAndEachPageIsReadOnce) {
+  site_.redirectToWww();
+  site_.setPage("/levering", LoopbackSite::page("Levering", "Levering", "Samme dag.",
+                                                {"http://blomsterhuset.test:" + std::to_string(site_.port()) + "/levering",
+                                                 "http://www.blomsterhuset.test:" + std::to_string(site_.port()) + "/"}));
+  const auto result = crawl();
+  ASSERT_TRUE(result.error.empty()) << result.error.code;
+  EXPECT_EQ(result.pages.front().url, site_.address("www.blomsterhuset.test"));
+  EXPECT_TRUE(paths(result).count("/levering"));
+  const auto requests = site_.requests();
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), "/levering"), 1);
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), "/"), 2);  // the bare name's redirect, then the page
 }
 
 TEST_F(WebsiteCrawlerTest, APageIsReadOnlyUpToTheBodyCap) {

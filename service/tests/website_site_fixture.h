@@ -74,6 +74,12 @@ class LoopbackSite {
     pages_[path].status = status;
   }
 
+  // The bare name sends its start page to "www." on the same port, as many sites do.
+  void redirectToWww() {
+    std::lock_guard lock(mutex_);
+    redirectToWww_ = true;
+  }
+
   std::vector<std::string> requests() {
     std::lock_guard lock(mutex_);
     return requests_;
@@ -101,6 +107,11 @@ class LoopbackSite {
     if (request.path == "/loop-a" || request.path == "/loop-b") {
       response.status = 302;
       response.set_header("Location", request.path == "/loop-a" ? "/loop-b" : "/loop-a");
+      return;
+    }
+    if (redirectToWww_ && request.path == "/" && request.get_header_value("Host").rfind("www.", 0) != 0) {
+      response.status = 301;
+      response.set_header("Location", "http://www.blomsterhuset.test:" + std::to_string(port_) + "/");
       return;
     }
     if (request.path.rfind("/kaede/", 0) == 0) {  // an endless chain of redirects, each to a new page
@@ -132,6 +143,7 @@ class LoopbackSite {
   std::mutex mutex_;
   std::condition_variable release_;
   bool released_ = false;
+  bool redirectToWww_ = false;
   std::map<std::string, Page> pages_;
   std::vector<std::string> requests_;
   std::string userAgent_;

@@ -176,6 +176,9 @@ Fetched fetchOnce(const WebAddress& address, const CrawlLimits& limits, const Re
   return result;
 }
 
+// One key per page of the site: http and https, with and without "www.", are the same page.
+std::string pageKey(const WebAddress& address) { return siteDomain(address.host) + address.target; }
+
 struct Followed {
   Fetched fetched;
   WebAddress address;  // where the body came from, after redirects
@@ -195,7 +198,7 @@ class SiteCrawl {
       result_.error = {problem::robotsDisallow, {{"url", start_.text()}}};
       return std::move(result_);
     }
-    visited_.insert(start_.text());
+    visited_.insert(pageKey(start_));
     queue_.push_back({start_, 0});
     bool first = true;
     int attempts = 0;
@@ -267,6 +270,8 @@ class SiteCrawl {
   Followed follow(WebAddress address, bool htmlOnly) {
     const auto deadline = SteadyClock::now() + limits_.pageTimeout;
     std::unordered_set<std::string> chain{address.text()};
+    // The page itself under another spelling (http to https, adding "www.") is no second page.
+    std::unordered_set<std::string> chainKeys{pageKey(address)};
     for (int hop = 0;; ++hop) {
       auto fetched = fetchOnce(address, limits_, resolve_, deadline, htmlOnly, observer_.shouldStop);
       if (fetched.outcome != Fetched::Outcome::redirect) return {std::move(fetched), address};
@@ -282,12 +287,13 @@ class SiteCrawl {
         skipped.outcome = Fetched::Outcome::redirect;
       } else if (htmlOnly && !robots_.allows(next->target)) {
         skipped.problem = {problem::robotsDisallow, {{"url", next->text()}}};
-      } else if (htmlOnly && !visited_.insert(next->text()).second) {
+      } else if (htmlOnly && chainKeys.count(pageKey(*next)) == 0 && !visited_.insert(pageKey(*next)).second) {
         skipped.problem = {problem::alreadyCrawled, {}};
       }
       if (!skipped.problem.empty()) return {std::move(skipped), address};
       address = *next;
       chain.insert(address.text());
+      chainKeys.insert(pageKey(address));
     }
   }
 
@@ -304,7 +310,7 @@ class SiteCrawl {
         if (queue_.size() >= static_cast<std::size_t>(limits_.maxPages) * 10) break;
         auto next = resolveLink(base, link);
         if (!next || !sameSite(start_, *next) || isFileLink(*next) || !robots_.allows(next->target)) continue;
-        if (!visited_.insert(next->text()).second) continue;
+        if (!visited_.insert(pageKey(*next)).second) continue;
         queue_.push_back({std::move(*next), depth + 1});
       }
     }
