@@ -186,6 +186,31 @@ TEST_F(WebsiteCrawlerTest, AStartPageMovedToWwwIsTheSameSiteAndEachPageIsReadOnc
   EXPECT_EQ(std::count(requests.begin(), requests.end(), "/"), 2);  // the bare name's redirect, then the page
 }
 
+TEST_F(WebsiteCrawlerTest, PagesListedInTheSitemapAreFoundWithinTheSameRules) {
+  const auto origin = "http://blomsterhuset.test:" + std::to_string(site_.port());
+  site_.setPage("/robots.txt", "User-agent: *\nDisallow: /privat\nSitemap: " + origin + "/kort.xml\n", "text/plain");
+  site_.setPage("/kort.xml",
+                "<?xml version=\"1.0\"?><sitemapindex><sitemap><loc>" + origin + "/kort-1.xml</loc></sitemap>"
+                "<sitemap><loc>http://andet-sted.test/kort.xml</loc></sitemap></sitemapindex>",
+                "application/xml");
+  site_.setPage("/kort-1.xml",
+                "<urlset><url><loc>" + origin + "/skjult?a=1&amp;b=2</loc></url><url><loc>" + origin +
+                    "/privat/hemmelig</loc></url><url><loc>http://andet-sted.test/x</loc></url><url><loc>" + origin +
+                    "/brochure.pdf</loc></url><url><loc>" + origin + "/levering</loc></url></urlset>",
+                "application/xml");
+  site_.setPage("/skjult", LoopbackSite::page("Skjult", "Gavekort", "Gavekort sælges i butikken.", {}));
+  const auto result = crawl();
+  ASSERT_TRUE(result.error.empty()) << result.error.code;
+  EXPECT_TRUE(paths(result).count("/skjult"));  // linked from nowhere
+  const auto requests = site_.requests();
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), "/skjult"), 1);
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), "/levering"), 1);
+  EXPECT_FALSE(site_.requested("/privat/hemmelig"));
+  EXPECT_FALSE(site_.requested("/brochure.pdf"));
+  EXPECT_FALSE(site_.requested("/sitemap.xml"));  // robots.txt named the sitemap
+  EXPECT_EQ(lookups_, std::set<std::string>{"blomsterhuset.test"});
+}
+
 TEST_F(WebsiteCrawlerTest, APageIsReadOnlyUpToTheBodyCap) {
   std::string text;
   for (int i = 0; i < 100; ++i) text += "Sætning " + std::to_string(i) + " om vores blomster. ";

@@ -9,7 +9,9 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "website/PageText.h"
 #include "website/Robots.h"
@@ -176,6 +178,34 @@ Fetched fetchOnce(const WebAddress& address, const CrawlLimits& limits, const Re
   return result;
 }
 
+// The <loc> addresses of a sitemap or sitemap index, entities decoded.
+std::vector<std::string> sitemapLocations(std::string_view xml) {
+  std::vector<std::string> locations;
+  for (auto at = xml.find("<loc>"); at != std::string_view::npos; at = xml.find("<loc>", at)) {
+    at += 5;
+    const auto end = xml.find("</loc>", at);
+    if (end == std::string_view::npos) break;
+    std::string location;
+    for (auto i = at; i < end; ++i) {
+      static constexpr std::array<std::pair<std::string_view, char>, 5> entities{
+          {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}}};
+      bool replaced = false;
+      for (const auto& [entity, character] : entities) {
+        if (xml.compare(i, entity.size(), entity) == 0) {
+          location += character;
+          i += entity.size() - 1;
+          replaced = true;
+          break;
+        }
+      }
+      if (!replaced) location += xml[i];
+    }
+    locations.push_back(std::move(location));
+    at = end;
+  }
+  return locations;
+}
+
 // One key per page of the site: http and https, with and without "www.", are the same page.
 std::string pageKey(const WebAddress& address) { return siteDomain(address.host) + address.target; }
 
@@ -200,6 +230,7 @@ class SiteCrawl {
     }
     visited_.insert(pageKey(start_));
     queue_.push_back({start_, 0});
+    readSitemaps();
     bool first = true;
     int attempts = 0;
     while (!queue_.empty() && result_.pagesCrawled < limits_.maxPages && attempts < limits_.maxPages * 3) {
@@ -264,6 +295,43 @@ class SiteCrawl {
       return false;
     }
     return true;
+  }
+
+  // Pages the site lists in its sitemaps (those robots.txt names, else /sitemap.xml; a sitemap
+  // index is followed one level) wait beside the start page's links, one link deep: a site whose
+  // menu is drawn by script is found all the same.
+  void readSitemaps() {
+    if (limits_.maxDepth < 1) return;
+    constexpr int maxSitemaps = 5;
+    std::deque<WebAddress> sitemaps;
+    for (const auto& named : robots_.sitemaps()) {
+      if (auto address = parseAddress(named).address; address && sameSite(start_, *address)) sitemaps.push_back(*address);
+    }
+    if (sitemaps.empty()) {
+      WebAddress standard = start_;
+      standard.target = "/sitemap.xml";
+      sitemaps.push_back(standard);
+    }
+    for (int read = 0; read < maxSitemaps && !sitemaps.empty() && !stopped(); ++read) {
+      const auto sitemap = follow(sitemaps.front(), false);
+      sitemaps.pop_front();
+      if (sitemap.fetched.outcome != Fetched::Outcome::body) continue;
+      const bool index = sitemap.fetched.body.find("<sitemapindex") != std::string::npos;
+      for (const auto& location : sitemapLocations(sitemap.fetched.body)) {
+        auto next = parseAddress(location).address;
+        if (!next || !sameSite(start_, *next)) continue;
+        if (index) {
+          if (sitemaps.size() < maxSitemaps) sitemaps.push_back(std::move(*next));
+          continue;
+        }
+        if (queue_.size() >= static_cast<std::size_t>(limits_.maxPages) * 10) break;
+        if (isFileLink(*next) || !robots_.allows(next->target) || !visited_.insert(pageKey(*next)).second) continue;
+        queue_.push_back({std::move(*next), 1});
+      }
+    }
+    if (observer_.discovered) {
+      observer_.discovered(std::min<int>(limits_.maxPages, static_cast<int>(queue_.size())));
+    }
   }
 
   // One page, redirects followed on the site within the cap and the page's time.

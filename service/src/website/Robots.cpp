@@ -60,6 +60,7 @@ RobotsRules RobotsRules::parse(std::string_view text, std::string_view agent) {
   const auto ownAgent = lower(agent);
   std::vector<Rule> own;
   std::vector<Rule> anyone;
+  std::vector<std::string> sitemaps;
   bool ownFound = false;
   bool anyoneFound = false;
   // The group being read: which agents it names, and whether its rules have started (an agent
@@ -78,6 +79,10 @@ RobotsRules RobotsRules::parse(std::string_view text, std::string_view agent) {
     if (colon == std::string_view::npos) continue;
     const auto key = lower(trim(line.substr(0, colon)));
     const auto value = trim(line.substr(colon + 1));
+    if (key == "sitemap") {
+      if (!value.empty()) sitemaps.emplace_back(value);
+      continue;
+    }
     if (key == "user-agent") {
       if (inRules) {
         groupIsOwn = groupIsAnyone = false;
@@ -100,6 +105,7 @@ RobotsRules RobotsRules::parse(std::string_view text, std::string_view agent) {
   }
   RobotsRules rules;
   rules.rules_ = ownFound ? std::move(own) : (anyoneFound ? std::move(anyone) : std::vector<Rule>{});
+  rules.sitemaps_ = std::move(sitemaps);
   return rules;
 }
 

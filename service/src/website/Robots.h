@@ -16,6 +16,8 @@ class RobotsRules {
 
   // `target` is a path with its query ("/shop?page=2").
   bool allows(std::string_view target) const;
+  // The addresses of its "Sitemap:" lines, as written.
+  const std::vector<std::string>& sitemaps() const { return sitemaps_; }
 
  private:
   struct Rule {
@@ -23,6 +25,7 @@ class RobotsRules {
     std::string pattern;
   };
   std::vector<Rule> rules_;
+  std::vector<std::string> sitemaps_;
 };
 
 // Whether a robots.txt path pattern ("*" any run, "$" at the end anchors) matches the target.
