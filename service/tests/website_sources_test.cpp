@@ -225,6 +225,7 @@ TEST(WebsiteSourceRestart, ACrawlCutShortRunsAgainAtTheNextStartAndItsRecordOutl
   const auto settings = [&](ServiceSettings& adjusted) {
     adjusted.databasePath = directory.path() / "website.db";
     adjusted.allowPrivateCrawl = true;
+    adjusted.crawlPageTimeoutMilliseconds = 500;
   };
   Session user;
   std::string id;
