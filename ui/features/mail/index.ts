@@ -1,1 +1,2 @@
 export { InboxScreen } from "./inbox/InboxScreen";
+export { getDraft, getEmail } from "./api";
