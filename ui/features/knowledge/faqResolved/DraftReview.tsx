@@ -3,11 +3,12 @@ import type { ReviewEntry, ReviewSources } from "./reviewEntries";
 
 export interface DraftReviewProps {
   open: boolean;
-  entries: ReviewEntry[];
-  loading: boolean;
-  startIndex: number;
+  entries: readonly ReviewEntry[];
+  loading?: boolean;
+  startIndex?: number;
   onClose: () => void;
-  onComplete: () => void;
+  /** After the last send, or after "send all" or "delete all". */
+  onCompleted: () => void;
 }
 
 // The one place this feature reaches the mail feature's review dialog. Until the mail feature
@@ -15,7 +16,7 @@ export interface DraftReviewProps {
 type MailFeature = { DraftReviewModal?: ComponentType<DraftReviewProps> };
 
 let available: Promise<ComponentType<DraftReviewProps> | null> | undefined;
-const loadModal = () => (available ??= import("@/features/mail").then((feature) => (feature as MailFeature).DraftReviewModal ?? null, () => null));
+const loadModal = () => (available ??= import("@/features/mail").then((feature) => (feature as unknown as MailFeature).DraftReviewModal ?? null, () => null));
 
 export async function draftReviewAvailable(): Promise<boolean> {
   return (await loadModal()) !== null;

@@ -142,7 +142,7 @@ export function FaqResolvedScreen() {
           </div>
         )}
       </div>
-      {review && <DraftReview open entries={review.entries} loading={review.loading} startIndex={review.startIndex} onClose={endReview} onComplete={endReview} />}
+      {review && <DraftReview open entries={review.entries} loading={review.loading} startIndex={review.startIndex} onClose={endReview} onCompleted={endReview} />}
     </div>
   );
 }

@@ -10,7 +10,7 @@ export interface ReviewEntry {
     subject: string;
     body_text: string;
     received_at: string;
-    priority?: string;
+    priority_level?: string;
   };
   draft_id: string;
   draft_text: string;
@@ -74,7 +74,7 @@ export async function loadReviewEntries(rows: readonly FaqResolvedEmail[], click
           subject: email?.subject ?? row.subject,
           body_text: email?.body_text || email?.body || email?.body_html || "",
           received_at: email?.received_at ?? row.receivedAt ?? "",
-          priority: email?.priority_level,
+          priority_level: email?.priority_level,
         },
         draft_id: draft.id || (row.draftId ?? ""),
         draft_text: draft.text,
