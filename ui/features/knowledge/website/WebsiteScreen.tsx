@@ -124,7 +124,7 @@ export function WebsiteScreen() {
 
         <Section icon={Plus} title={texts.addWebsite} hint={texts.addWebsiteHint} labelledBy="website-add">
           <form className="flex flex-col gap-2 sm:flex-row" onSubmit={(event) => void handleAdd(event)}>
-            <input type="url" inputMode="url" className={inputClass} value={address} placeholder={texts.addWebsitePlaceholder} aria-label={texts.addWebsite}
+            <input type="text" inputMode="url" autoComplete="url" className={inputClass} value={address} placeholder={texts.addWebsitePlaceholder} aria-label={texts.addWebsite}
               onChange={(event) => setAddress(event.target.value)} />
             <button type="submit" className={`${primaryButton} shrink-0`} disabled={adding}>{adding ? "..." : texts.addWebsiteButton}</button>
           </form>
