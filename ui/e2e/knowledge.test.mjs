@@ -105,14 +105,14 @@ describe("knowledge", { skip }, () => {
     // The detail dialog reads the whole record, with the first content.
     await pdfCard.click();
     const detail = page.getByRole("dialog");
-    await detail.getByText(/Vi sender alle ordrer med GLS/).waitFor();
+    await detail.getByText(/Vi sender alle ordrer med GLS/).first().waitFor();
     await screenshot(page, "knowledge-document-detail-da-light");
     await page.keyboard.press("Escape");
 
     await page.getByRole("button", { name: "Test søgning" }).click();
     await page.getByLabel("Test hvad AI finder").fill("Hvad koster levering?");
     await page.getByRole("button", { name: "Kør søgning" }).click();
-    const results = page.getByRole("list", { name: "Test hvad AI finder" });
+    const results = page.getByRole("list", { name: "Resultater" });
     await results.getByRole("listitem").first().waitFor();
     assert.match(await results.getByRole("listitem").first().innerText(), /49 kr/, "the delivery passage comes first");
     await page.getByLabel("Test hvad AI finder").fill("Hvad koster hosting?");
