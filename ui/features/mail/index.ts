@@ -1,2 +1,2 @@
-export { InboxScreen } from "./inbox/InboxScreen";
 export { getDraft, getEmail } from "./api";
+export { InboxScreen } from "./inbox/InboxScreen";
