@@ -23,6 +23,7 @@
 #include "styles/routes.h"
 #include "sync_history/routes.h"
 #include "tasks/routes.h"
+#include "website/routes.h"
 
 namespace norva {
 
@@ -43,6 +44,7 @@ void registerAllRoutes(Router& router, ServiceContext& context) {
   registerDraftRoutes(router, context);
   registerCustomerRoutes(router, context);
   registerTaskRoutes(router, context);
+  registerWebsiteRoutes(router, context);
 }
 
 namespace {

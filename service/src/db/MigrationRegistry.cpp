@@ -13,6 +13,7 @@
 #include "styles/migrations.h"
 #include "sync_history/migrations.h"
 #include "tasks/migrations.h"
+#include "website/migrations.h"
 
 namespace norva {
 
@@ -23,7 +24,8 @@ std::vector<Migration> allMigrations() {
                       syncHistoryMigrations, organizationMigrations, oauthMigrations,
                       integrationMigrations, knowledgeMigrations, customerMigrations, dealMigrations,
                       styleMigrations, draftMigrations,
-                      taskMigrations}) {
+                      taskMigrations,
+                      websiteMigrations}) {
     auto steps = domain();
     all.insert(all.end(), steps.begin(), steps.end());
   }

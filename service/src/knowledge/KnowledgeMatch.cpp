@@ -210,6 +210,8 @@ nlohmann::json matchWebsite(Connection& connection, const Identity& identity, co
                     "SELECT bm25(website_search, 2.0, 1.0), w.page_title, w.id, w.page_url, w.chunk_text, "
                     "w.category FROM website_search JOIN website_passages w ON w.seq = website_search.rowid "
                     "WHERE website_search MATCH ? AND w.user_id = ? AND w.tenant_id = ? "
+                    // A disabled website source keeps its passages but lends none of them.
+                    "AND (w.source_id IS NULL OR w.source_id IN (SELECT id FROM website_sources WHERE enabled = 1)) "
                     "ORDER BY bm25(website_search, 2.0, 1.0), w.seq LIMIT ?",
                     identity, text, false, [](const Query& row) {
                       return nlohmann::json{{"id", row.text(2)},
