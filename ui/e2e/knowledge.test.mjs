@@ -148,12 +148,16 @@ describe("knowledge", { skip }, () => {
     const pagesFigure = dialog.locator("dl > div").filter({ hasText: "Sider" }).locator("dd");
     assert.ok(Number(await pagesFigure.innerText()) >= 3, "the front page and both linked pages");
     await screenshot(page, "website-crawl-done-da-light");
-    await dialog.getByRole("button", { name: "Luk" }).last().click();
+    await dialog.getByRole("button", { name: "Se sider" }).click();
     await dialog.waitFor({ state: "detached" });
 
+    // "View pages" opens the source's stored pages on its card.
     const card = page.getByRole("listitem", { name: /^127\.0\.0\.1/ });
     await card.getByText("Fuldført").waitFor();
     await card.getByText(/Sider crawlet: [3-9]/).waitFor();
+    const pages = card.getByRole("list", { name: "Sider crawlet" });
+    for (const title of ["Blomsterbutikken", "Priser", "Kontakt"]) await pages.getByText(title, { exact: true }).waitFor();
+    await screenshot(page, "website-pages-da-light");
     const [source] = await api("/website/sources");
     assert.ok(source.pages_crawled >= 3 && source.total_chunks > 0, `pages and chunks stored: ${JSON.stringify(source)}`);
 

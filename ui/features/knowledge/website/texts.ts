@@ -53,6 +53,10 @@ const english = {
   crawlClose: "Close",
   crawlTryAgain: "Try again",
   crawlDialogTitle: "Crawl progress",
+  showPages: "Show pages",
+  hidePages: "Hide pages",
+  noPages: "No pages stored yet.",
+  pagesLoadError: "Could not load the pages",
 };
 
 export const websiteTexts = defineTexts({
@@ -108,6 +112,10 @@ export const websiteTexts = defineTexts({
     crawlClose: "Luk",
     crawlTryAgain: "Prøv igen",
     crawlDialogTitle: "Crawl-progress",
+    showPages: "Vis sider",
+    hidePages: "Skjul sider",
+    noPages: "Ingen sider gemt endnu.",
+    pagesLoadError: "Kunne ikke indlæse siderne",
   },
   en: english,
   no: {
@@ -138,6 +146,8 @@ export const websiteTexts = defineTexts({
     crawlPhaseFailed: "Gjennomsøking feilet",
     crawlClose: "Lukk",
     crawlTryAgain: "Prøv igjen",
+    showPages: "Vis sider",
+    hidePages: "Skjul sider",
   },
   sv: {
     ...english,
@@ -167,6 +177,8 @@ export const websiteTexts = defineTexts({
     crawlPhaseFailed: "Genomsökningen misslyckades",
     crawlClose: "Stäng",
     crawlTryAgain: "Försök igen",
+    showPages: "Visa sidor",
+    hidePages: "Dölj sidor",
   },
   de: {
     ...english,
@@ -197,5 +209,7 @@ export const websiteTexts = defineTexts({
     crawlPhaseFailed: "Crawling fehlgeschlagen",
     crawlClose: "Schließen",
     crawlTryAgain: "Erneut versuchen",
+    showPages: "Seiten anzeigen",
+    hidePages: "Seiten ausblenden",
   },
 });
