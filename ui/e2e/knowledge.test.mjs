@@ -78,10 +78,11 @@ describe("knowledge", { skip }, () => {
   });
 
   it("uploads a PDF and a Word file, indexes both and finds the right passage in the search tester", { timeout: 180_000 }, async () => {
+    const before = (await api("/knowledge/documents")).length;
     const page = await openPage("da", "light");
     await page.goto(harness.url("/knowledge"));
     await page.getByRole("heading", { name: "Vidensbase" }).waitFor();
-    await page.getByText("Ingen FAQ'er endnu").waitFor();
+    await page.getByRole("tab", { name: `Dokumenter (${before})` }).waitFor();
 
     await page.getByLabel("Upload filer").setInputFiles([
       { name: "delivery-terms.pdf", mimeType: "application/pdf", buffer: await readFile(path.join(fixtures, "delivery-terms.pdf")) },
@@ -95,10 +96,10 @@ describe("knowledge", { skip }, () => {
     await dialog.getByRole("button", { name: "Luk", exact: true }).last().click();
     await dialog.waitFor({ state: "detached" });
 
-    const documents = await api("/knowledge/documents");
-    assert.deepEqual(documents.map((document) => document.filename).sort(), ["delivery-terms.pdf", "faq.docx"]);
-    assert.ok(documents.every((document) => document.chunk_count > 0), "both documents have searchable chunks");
-    await page.getByRole("tab", { name: "Dokumenter (2)" }).click();
+    const uploaded = (await api("/knowledge/documents")).filter((document) => ["delivery-terms.pdf", "faq.docx"].includes(document.filename));
+    assert.equal(uploaded.length, 2, "both files are stored");
+    assert.ok(uploaded.every((document) => document.chunk_count > 0), "both documents have searchable chunks");
+    await page.getByRole("tab", { name: `Dokumenter (${before + 2})` }).click();
     const pdfCard = page.getByRole("button", { name: "delivery-terms.pdf" });
     await pdfCard.getByText(/^[1-9]\d* segmenter$/).waitFor();
 
@@ -125,7 +126,7 @@ describe("knowledge", { skip }, () => {
       const shown = await openPage(language, theme);
       await shown.goto(harness.url("/knowledge"));
       await shown.getByRole("heading", { name: language === "da" ? "Vidensbase" : "Knowledge Base" }).waitFor();
-      await shown.getByRole("tab", { name: language === "da" ? "Dokumenter (2)" : "Documents (2)" }).click();
+      await shown.getByRole("tab", { name: language === "da" ? `Dokumenter (${before + 2})` : `Documents (${before + 2})` }).click();
       await shown.getByRole("button", { name: "faq.docx" }).scrollIntoViewIfNeeded();
       await screenshot(shown, `knowledge-documents-${language}-${theme}`);
       await shown.goto(harness.url("/knowledge-activity"));
