@@ -1,5 +1,5 @@
 import * as Switch from "@radix-ui/react-switch";
-import { ChevronDown, Globe, Plus, RefreshCw, Trash2 } from "lucide-react";
+import { ChevronDown, ChevronUp, Globe, Plus, RefreshCw, Trash2 } from "lucide-react";
 import { useCallback, useEffect, useState, type FormEvent, type KeyboardEvent } from "react";
 import { useNavigate } from "react-router-dom";
 import { useApiQuery } from "@/core/data";
@@ -215,7 +215,7 @@ function SourceCard({ source, texts, progressHint, armed, showingPages, onToggle
         <div onClick={(event) => event.stopPropagation()} onKeyDown={(event) => event.stopPropagation()}>
           <button type="button" aria-expanded={showingPages} onClick={onTogglePages}
             className="inline-flex items-center gap-1 rounded text-sm font-medium text-accent-600 hover:text-accent-700 focus-visible:outline-2 focus-visible:outline-accent-500 dark:text-accent-300">
-            <ChevronDown className={`size-4 transition-transform duration-150 ${showingPages ? "rotate-180" : ""}`} aria-hidden="true" />
+            {showingPages ? <ChevronUp className="size-4" aria-hidden="true" /> : <ChevronDown className="size-4" aria-hidden="true" />}
             {showingPages ? texts.hidePages : texts.showPages}
           </button>
           {showingPages && <div className="mt-2"><SourcePages sourceId={source.id} texts={texts} /></div>}
