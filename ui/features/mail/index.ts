@@ -1,1 +1,15 @@
 export { InboxScreen } from "./inbox/InboxScreen";
+export {
+  createDraft,
+  generateEmailDraft,
+  getDraft,
+  getDrafts,
+  getEmail,
+  getQuickActions,
+  getReplyLanguage,
+  type DraftGeneration,
+  type DraftToolFlags,
+  type Email,
+  type EmailDraft,
+  type QuickAction,
+} from "./api";
