@@ -15,19 +15,6 @@ export function isDaytime(hour: number): boolean {
   return hour >= 6 && hour < 18;
 }
 
-// A word of letters or digits joined by points or underscores, such as an address's local part.
-const joinedWord = /[\p{L}\p{N}]+(?:[._][\p{L}\p{N}]+)+/gu;
-
-/** Puts the first name where the greeting names the user by an address; drops it while unknown. */
-export function personalizeGreeting(greeting: string, firstName: string | undefined): string {
-  const replaced = greeting.replace(joinedWord, firstName ?? "");
-  return replaced
-    .replace(/\s+/g, " ")
-    .replace(/\s+([!?.,])/g, "$1")
-    .replace(/,([!?.])/g, "$1")
-    .trim();
-}
-
 /** The profile's first name, else the first word of its name. */
 export function firstNameOf(profile: { first_name?: string; name?: string } | undefined): string | undefined {
   const first = profile?.first_name?.trim();
