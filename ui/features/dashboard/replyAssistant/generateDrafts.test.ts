@@ -25,7 +25,7 @@ const generation = (overrides: Partial<DraftGeneration>): DraftGeneration => ({
 
 describe("generating the chosen drafts", () => {
   it("goes through the choices in order, skips a failing e-mail in the middle and stores unsaved drafts", async () => {
-    const generateEmailDraft = vi.fn(async (id: string) => {
+    const generateEmailDraft = vi.fn(async (id: string, _action: string, _tone: undefined, _context: object) => {
       if (id === "e1") throw new Error("service down");
       if (id === "e3") return generation({ draft_text: "Hej Cia", draft_id: "temp", faq_tool_used: true });
       return generation({ draft_text: "Hej Bo", draft_id: "d2" });
