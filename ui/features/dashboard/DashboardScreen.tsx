@@ -103,7 +103,7 @@ export function DashboardScreen() {
         <NewsCard />
       </div>
       <button type="button" title={texts.contactSupport} aria-label={texts.contactSupport} onClick={() => setSupportOpen(true)}
-        className="fixed right-6 bottom-6 z-40 flex size-12 items-center justify-center rounded-full bg-accent-600 text-white shadow-lg hover:bg-accent-700 focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-accent-500">
+        className="dashboard-fab flex size-12 items-center justify-center rounded-full bg-accent-600 text-white shadow-lg hover:bg-accent-700 focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-accent-500">
         <MessageCircle className="size-5" aria-hidden="true" />
       </button>
       {preferences.widgets && (

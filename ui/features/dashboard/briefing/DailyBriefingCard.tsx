@@ -145,10 +145,10 @@ export function DailyBriefingCard({ refreshKey, onOpenEmail, onOpenDeal, onRevie
   } else {
     const items = visibleFocusItems(data.priority_items, showCRM, hidden);
     const spotlight = chooseSpotlight(data, settings, showCRM, hidden);
-    const counter = "flex flex-1 items-center gap-3 rounded-xl border border-line px-4 py-3 text-left hover:border-accent-300 hover:bg-accent-50/60 focus-visible:outline-2 focus-visible:outline-accent-500 dark:hover:bg-accent-500/10";
+    const counter = "dashboard-counter flex flex-1 items-center gap-3 rounded-xl border border-line px-4 py-3 text-left focus-visible:outline-2 focus-visible:outline-accent-500";
     body = (
       <>
-        <div className="grid grid-cols-1 gap-3 sm:grid-cols-3">
+        <div className="dashboard-counters">
           <button type="button" className={counter} onClick={() => navigate("/inbox")}>
             <Inbox className="size-5 text-accent-500" aria-hidden="true" />
             <span><span className="block font-display text-2xl font-semibold" data-counter="waiting">{waitingCount(data, settings)}</span><span className="text-xs text-ink-muted">{texts.waiting}</span></span>
@@ -165,7 +165,7 @@ export function DailyBriefingCard({ refreshKey, onOpenEmail, onOpenDeal, onRevie
           )}
         </div>
         {(items.length > 0 || spotlight) ? (
-          <div className="mt-4 grid grid-cols-1 gap-3 lg:grid-cols-2">
+          <div className="dashboard-cards">
             {items.length > 0 && <FocusCard items={items} limit={settings.priorityItemsCount} texts={texts} onAction={handleItemAction} onHide={handleHide} />}
             {spotlight && <SpotlightCard spotlight={spotlight} briefing={data} showCRM={showCRM} locale={locale} texts={texts} onOpen={handleOpen} onHide={handleHide} />}
           </div>
@@ -183,12 +183,12 @@ export function DailyBriefingCard({ refreshKey, onOpenEmail, onOpenDeal, onRevie
 
   const DayIcon = isDaytime(hour) ? Sun : Moon;
   return (
-    <WidgetFrame label={texts.todaysFocus} className="bg-gradient-to-br from-accent-50/70 to-surface dark:from-accent-500/10">
+    <WidgetFrame label={texts.todaysFocus} className="dashboard-glow">
       <div className="mb-4 flex items-start gap-3">
-        <DayIcon className={`mt-1 size-6 ${isDaytime(hour) ? "text-amber-500" : "text-accent-400"}`} aria-hidden="true" />
+        <DayIcon className={`mt-1 size-6 ${isDaytime(hour) ? "text-amber-500" : "text-accent-500"}`} aria-hidden="true" />
         <div className="min-w-0 flex-1">
           <h2 className="font-display text-xl font-semibold">{greeting}</h2>
-          {data && <p className="text-sm text-ink-muted first-letter:uppercase">{briefingDateLabel(data.briefing_date, locale)}</p>}
+          {data && <p className="dashboard-date text-sm text-ink-muted">{briefingDateLabel(data.briefing_date, locale)}</p>}
         </div>
         <button type="button" title={texts.refresh} aria-label={texts.refresh} onClick={() => void briefing.refresh()}
           className="rounded-lg p-1.5 text-ink-muted hover:bg-surface-muted hover:text-ink">

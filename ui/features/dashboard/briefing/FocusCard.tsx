@@ -41,7 +41,7 @@ export function FocusCard({ items, limit, texts, onAction, onHide }: FocusCardPr
           const emailId = itemEmailId(item);
           return (
             <li key={item.id} className="flex items-center gap-3 rounded-lg bg-surface px-3 py-2.5">
-              <span className="w-4 text-xs font-semibold text-ink-muted">{index + 1}.</span>
+              <span className="text-xs font-semibold text-ink-muted">{index + 1}.</span>
               <ItemIcon item={item} />
               <div className="min-w-0 flex-1">
                 <p className="truncate text-sm font-medium">{item.title}</p>

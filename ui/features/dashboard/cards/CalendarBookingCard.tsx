@@ -22,7 +22,7 @@ export function CalendarBookingCard() {
     onError: (error) => console.warn("[Dashboard] calendar stats:", error),
   });
   const stats = query.data ?? (query.error ? noStats : undefined);
-  const tile = "flex flex-1 flex-col gap-1 rounded-xl border border-line px-4 py-3 text-left hover:border-accent-300 hover:bg-accent-50/60 focus-visible:outline-2 focus-visible:outline-accent-500 dark:hover:bg-accent-500/10";
+  const tile = "dashboard-counter flex flex-1 flex-col gap-1 rounded-xl border border-line px-4 py-3 text-left focus-visible:outline-2 focus-visible:outline-accent-500";
   return (
     <WidgetFrame label={texts.title}>
       <div className="mb-4 flex items-center gap-3">
@@ -33,7 +33,7 @@ export function CalendarBookingCard() {
         <WidgetPlaceholder label={texts.title} rows={1} />
       ) : (
         <>
-          <div className="flex flex-col gap-3 sm:flex-row">
+          <div className="dashboard-tiles">
             <button type="button" className={tile} onClick={() => navigate("/bookings")}>
               <span className="flex items-center gap-1.5 text-xs font-medium text-ink-muted"><Link2 className="size-3.5" aria-hidden="true" />{texts.bookingLinks}</span>
               <span><span className="font-display text-2xl font-semibold" data-stat="links">{stats.booking_links_count}</span> <span className="text-sm text-ink-muted">{texts.activeLinks}</span></span>

@@ -9,13 +9,14 @@ import { getDailyOverview, getDailyOverviewRange } from "../api";
 import { dashboardKeys } from "../queryKeys";
 import { OVERVIEW_PERIOD_KEY, OVERVIEW_TONE_KEY, overviewRange, type OverviewPeriod } from "./overviewRecords";
 import { overviewTexts } from "./texts";
+import "../dashboard.css";
 
 const standardTones = ["standard", "formal", "informal", "friendly", "direct"] as const;
 
 function priorityBadge(priority: string, texts: { high: string; medium: string; low: string }) {
   const key = priority.toLowerCase();
   const label = key === "high" ? texts.high : key === "medium" ? texts.medium : key === "low" ? texts.low : priority;
-  const colour = key === "high" ? "bg-red-100 text-red-700 dark:bg-red-500/15 dark:text-red-300" : key === "medium" ? "bg-amber-100 text-amber-800 dark:bg-amber-500/15 dark:text-amber-200" : "bg-surface-muted text-ink-muted";
+  const colour = key === "high" ? "bg-red-50 text-red-700 dark:bg-red-500/15 dark:text-red-300" : key === "medium" ? "bg-amber-100 text-amber-800 dark:bg-amber-500/15 dark:text-amber-200" : "bg-surface-muted text-ink-muted";
   return label ? <span className={`rounded-full px-2 py-0.5 text-[11px] font-medium ${colour}`}>{label}</span> : null;
 }
 
@@ -77,7 +78,7 @@ export function DailyOverviewScreen() {
 
   return (
     <div className="min-h-full bg-surface-muted text-ink">
-      <div className="mx-auto flex max-w-4xl flex-col gap-5 px-6 py-8">
+      <div className="mx-auto flex max-w-5xl flex-col gap-5 px-6 py-8">
         <header className="flex flex-wrap items-center gap-3">
           <button type="button" onClick={() => navigate("/dashboard")} className="flex items-center gap-1 rounded-lg px-2 py-1 text-sm text-ink-muted hover:bg-surface hover:text-ink">
             <ArrowLeft className="size-4" aria-hidden="true" />
@@ -124,7 +125,7 @@ export function DailyOverviewScreen() {
           </div>
         ) : (
           <>
-            <div className="grid grid-cols-1 gap-3 sm:grid-cols-3">
+            <div className="dashboard-counters">
               <button type="button" className={`${counter} hover:border-accent-300`} onClick={() => navigate("/inbox")}>
                 <Mail className="size-5 text-accent-500" aria-hidden="true" />
                 <span><span className="block font-display text-2xl font-semibold">{data.unread_count}</span><span className="text-xs text-ink-muted">{texts.unreadEmails}</span></span>

@@ -128,7 +128,7 @@ export function ReplyAssistantWidget({ onOpenEmail, onHandled }: ReplyAssistantW
       <div className="mt-4 flex flex-wrap items-center gap-2">
         {chosenCount > 0 ? (
           <button type="button" disabled={progress !== undefined} onClick={() => void handleGenerate()}
-            className="flex items-center gap-2 rounded-lg bg-accent-600 px-4 py-2 text-sm font-semibold text-white hover:bg-accent-700 disabled:opacity-80">
+            className="flex items-center gap-2 rounded-lg bg-accent-600 px-4 py-2 text-sm font-semibold text-white hover:bg-accent-700 disabled:opacity-50">
             {progress ? <Loader2 className="size-4 animate-spin" aria-hidden="true" /> : <Sparkles className="size-4" aria-hidden="true" />}
             {progress ? `${progress.done + 1}/${progress.total} · ${progress.sender}` : fillPlaceholders(texts.generateDrafts, { count: chosenCount })}
           </button>
@@ -141,7 +141,7 @@ export function ReplyAssistantWidget({ onOpenEmail, onHandled }: ReplyAssistantW
       </div>
       {progress && progress.total > 1 && (
         <div role="progressbar" aria-valuemin={0} aria-valuemax={progress.total} aria-valuenow={progress.done} className="mt-2 h-1.5 overflow-hidden rounded-full bg-surface-muted">
-          <div className="h-full bg-accent-500 transition-all" style={{ width: `${(progress.done / progress.total) * 100}%` }} />
+          <div className="h-full bg-accent-500" style={{ width: `${(progress.done / progress.total) * 100}%` }} />
         </div>
       )}
       {dialogs}

@@ -50,7 +50,7 @@ export function WaitingConversation({ group, language, chosen, texts, onChoose, 
             {initialsOf(email.from_email)}
           </span>
           {chosen && (
-            <span title={texts.selected} className="absolute -right-1 -bottom-1 flex size-4 items-center justify-center rounded-full bg-accent-600 text-white">
+            <span title={texts.selected} className="dashboard-chosen-mark flex size-4 items-center justify-center rounded-full bg-accent-600 text-white">
               <Check className="size-3" aria-hidden="true" />
             </span>
           )}
@@ -59,7 +59,7 @@ export function WaitingConversation({ group, language, chosen, texts, onChoose, 
           <div className="flex flex-wrap items-center gap-2">
             {(email.priority_level === "high" || email.priority_level === "medium") && (
               <span title={email.priority_level === "high" ? texts.high : texts.medium}
-                className={`size-2 rounded-full ${email.priority_level === "high" ? "bg-red-500" : "bg-amber-400"}`} />
+                className={`size-2 rounded-full ${email.priority_level === "high" ? "dashboard-dot-high" : "dashboard-dot-medium"}`} />
             )}
             <span className="truncate text-sm font-semibold">{email.from_name || email.from_email}</span>
             {email.replied_externally && (
@@ -88,7 +88,7 @@ export function WaitingConversation({ group, language, chosen, texts, onChoose, 
         </div>
       </div>
       {expanded && (
-        <ul className="mt-2 ml-12 flex flex-col gap-1 border-l border-line pl-3">
+        <ul className="dashboard-indent mt-2 flex flex-col gap-1 border-l border-line pl-3">
           {group.emails.slice(1).map((older) => (
             <li key={older.id}>
               <button type="button" onClick={() => onOpenEmail(older.id)} className="flex w-full items-center gap-2 rounded px-1 py-0.5 text-left text-xs hover:bg-surface-muted">
@@ -101,7 +101,7 @@ export function WaitingConversation({ group, language, chosen, texts, onChoose, 
           ))}
         </ul>
       )}
-      <div className="mt-2 flex flex-wrap items-center gap-1.5 pl-12">
+      <div className="dashboard-indent mt-2 flex flex-wrap items-center gap-1.5">
         {actions.loading && !actions.data ? (
           <Loader2 className="size-4 animate-spin text-ink-muted" aria-label={texts.reply} />
         ) : (

@@ -53,7 +53,7 @@ export function CustomizeDashboardDialog({ open, widgets, defaults, onOpenChange
     <DialogShell open={open} onOpenChange={onOpenChange} title={texts.customizeTitle} description={texts.customizeDescription} closeLabel={texts.cancel}
       footer={
         <>
-          <button type="button" className={`${secondaryButton} mr-auto`} onClick={() => update(defaults.map((widget) => ({ ...widget })))}>{texts.reset}</button>
+          <button type="button" className={`${secondaryButton} me-auto`} onClick={() => update(defaults.map((widget) => ({ ...widget })))}>{texts.reset}</button>
           <button type="button" className={secondaryButton} onClick={() => onOpenChange(false)}>{texts.cancel}</button>
           <button type="button" className={primaryButton} disabled={!changed} onClick={() => onSave(draft)}>{texts.saveChanges}</button>
         </>
@@ -62,25 +62,25 @@ export function CustomizeDashboardDialog({ open, widgets, defaults, onOpenChange
       <ul className="flex flex-col gap-2" aria-label={texts.customizeTitle}>
         {draft.map((widget, index) => {
           const label = labelOf(widget);
-          const marker = dropAt?.id === widget.id && dragged !== widget.id ? (dropAt.side === "before" ? "border-t-accent-500 border-t-2" : "border-b-accent-500 border-b-2") : "";
+          const marker = dropAt?.id === widget.id && dragged !== widget.id ? (dropAt.side === "before" ? "dashboard-drop-before" : "dashboard-drop-after") : "";
           return (
             <li key={widget.id} data-widget-id={widget.id} draggable
               onDragStart={(event) => { setDragged(widget.id); event.dataTransfer.effectAllowed = "move"; event.dataTransfer.setData("text/plain", widget.id); }}
               onDragEnd={() => { setDragged(undefined); setDropAt(undefined); }}
               onDragOver={(event) => handleDragOver(event, widget.id)}
               onDrop={(event) => handleDrop(event, widget.id)}
-              className={`flex items-center gap-3 rounded-xl border border-line bg-surface px-3 py-2.5 ${dragged === widget.id ? "opacity-50" : ""} ${marker}`}>
+              className={`flex items-center gap-3 rounded-xl border border-line bg-surface px-3 py-2.5 ${dragged === widget.id ? "opacity-60" : ""} ${marker}`}>
               <GripVertical className="size-4 shrink-0 cursor-grab text-ink-muted" aria-hidden="true" />
               <div className="min-w-0 flex-1">
                 <p className={`text-sm font-medium ${widget.enabled ? "" : "text-ink-muted"}`}>{label.title}</p>
                 <p className="truncate text-xs text-ink-muted">{label.description}</p>
               </div>
               <button type="button" aria-label={`${texts.moveUp}: ${label.title}`} title={texts.moveUp} disabled={index === 0}
-                onClick={() => update(stepWidget(draft, widget.id, -1))} className="rounded p-1 text-ink-muted hover:bg-surface-muted disabled:opacity-30">
+                onClick={() => update(stepWidget(draft, widget.id, -1))} className="rounded p-1 text-ink-muted hover:bg-surface-muted disabled:opacity-50">
                 <ArrowUp className="size-3.5" aria-hidden="true" />
               </button>
               <button type="button" aria-label={`${texts.moveDown}: ${label.title}`} title={texts.moveDown} disabled={index === draft.length - 1}
-                onClick={() => update(stepWidget(draft, widget.id, 1))} className="rounded p-1 text-ink-muted hover:bg-surface-muted disabled:opacity-30">
+                onClick={() => update(stepWidget(draft, widget.id, 1))} className="rounded p-1 text-ink-muted hover:bg-surface-muted disabled:opacity-50">
                 <ArrowDown className="size-3.5" aria-hidden="true" />
               </button>
               <button type="button" aria-pressed={widget.enabled} aria-label={`${label.title}: ${widget.enabled ? texts.visible : texts.hidden}`}
