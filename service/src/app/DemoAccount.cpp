@@ -5,6 +5,7 @@
 #include "auth/AccountStore.h"
 #include "auth/EmailAddress.h"
 #include "auth/PasswordHasher.h"
+#include "briefing/AssistantSettings.h"
 #include "core/ServiceContext.h"
 #include "db/Database.h"
 #include "integrations/FullSync.h"
@@ -67,6 +68,10 @@ DemoMailbox ensureDemoMailbox(ServiceContext& context, const DemoAccount& accoun
     integrations::runFullSync(context, key, reporter);
     result.connectedNow = true;
   }
+  // The demo shows the reply assistant at work from the first sign-in.
+  context.database.transaction([&](Connection& connection) {
+    briefing::enableByDefault(connection, {key.tenantId, key.userId, {}}, context.clock());
+  });
   result.emails = context.database.read([&](Connection& connection) {
     auto row = connection.query("SELECT COUNT(*) FROM emails WHERE user_id = ? AND tenant_id = ?");
     row.bind(key.userId).bind(key.tenantId).step();

@@ -6,6 +6,7 @@
 #include "app/HealthRoutes.h"
 #include "auth/PasswordHasher.h"
 #include "auth/routes.h"
+#include "briefing/routes.h"
 #include "core/Crypto.h"
 #include "db/Migrations.h"
 #include "customers/routes.h"
@@ -43,6 +44,7 @@ void registerAllRoutes(Router& router, ServiceContext& context) {
   registerDraftRoutes(router, context);
   registerCustomerRoutes(router, context);
   registerTaskRoutes(router, context);
+  registerBriefingRoutes(router, context);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "auth/migrations.h"
+#include "briefing/migrations.h"
 #include "customers/migrations.h"
 #include "deals/migrations.h"
 #include "drafts/migrations.h"
@@ -23,7 +24,8 @@ std::vector<Migration> allMigrations() {
                       syncHistoryMigrations, organizationMigrations, oauthMigrations,
                       integrationMigrations, knowledgeMigrations, customerMigrations, dealMigrations,
                       styleMigrations, draftMigrations,
-                      taskMigrations}) {
+                      taskMigrations,
+                      briefingMigrations}) {
     auto steps = domain();
     all.insert(all.end(), steps.begin(), steps.end());
   }

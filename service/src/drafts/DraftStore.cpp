@@ -101,13 +101,22 @@ std::optional<nlohmann::json> DraftStore::find(Connection& connection, const Ide
 
 bool DraftStore::addFeedback(Connection& connection, const Identity& identity, const std::string& id,
                              bool thumbsDown, const std::string& text, TimePoint now) {
-  auto draft = connection.query("SELECT 1 FROM email_drafts WHERE id = ? AND user_id = ? AND tenant_id = ?");
+  auto draft = connection.query(
+      "SELECT email_seq, status FROM email_drafts WHERE id = ? AND user_id = ? AND tenant_id = ?");
   if (!draft.bind(id).bind(identity.userId).bind(identity.tenantId).step()) return false;
+  const auto emailSeq = draft.integer(0);
+  const bool waiting = draft.text(1) == "draft";
   connection
       .query("INSERT INTO draft_feedback (id, draft_id, tenant_id, user_id, thumbs_down, feedback_text, created_at) "
              "VALUES (?, ?, ?, ?, ?, ?, ?)")
       .bind(newId()).bind(id).bind(identity.tenantId).bind(identity.userId).bind(thumbsDown).bind(text)
       .bind(formatIsoTime(now)).run();
+  // Thumbs down is how the review throws a draft away: it leaves the lists and the message.
+  if (thumbsDown && waiting) {
+    connection.query("UPDATE email_drafts SET status = 'deleted', updated_at = ? WHERE id = ?")
+        .bind(formatIsoTime(now)).bind(id).run();
+    refreshHasDraft(connection, emailSeq);
+  }
   return true;
 }
 

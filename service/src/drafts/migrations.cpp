@@ -19,6 +19,17 @@ CREATE TABLE draft_feedback (
 CREATE INDEX draft_feedback_user ON draft_feedback(user_id, created_at);
 CREATE INDEX email_drafts_user ON email_drafts(user_id, status, created_at);
 )sql"},
+      // Messages the assistant has prepared a reply for, kept after the draft is sent or thrown
+      // away so that no later sync writes it again.
+      {"drafts-002-prepared-replies", R"sql(
+CREATE TABLE prepared_replies (
+  email_seq INTEGER PRIMARY KEY REFERENCES emails(seq) ON DELETE CASCADE,
+  tenant_id TEXT NOT NULL,
+  user_id TEXT NOT NULL,
+  draft_id TEXT,
+  prepared_at TEXT NOT NULL
+);
+)sql"},
   };
 }
 

@@ -9,6 +9,7 @@
 #include "core/Time.h"
 #include "db/Database.h"
 #include "demo/mailbox_generator.h"
+#include "drafts/PreparedDrafts.h"
 #include "integrations/SyncSummary.h"
 #include "mail/MailImport.h"
 #include "sync_history/SyncHistoryStore.h"
@@ -141,6 +142,7 @@ void sync(ServiceContext& context, const IntegrationKey& key, SyncReporter& repo
         advance(SyncPhase::processing, importPercent(step), importStep(step));
       });
   progress.emailsAnalyzed = static_cast<std::int64_t>(imported.analyzed);
+  drafts::prepareReplyDrafts(context.database, now, {key.tenantId, key.userId, {}});
   progress.customersFound =
       context.database.read([&](Connection& connection) { return customersIn(connection, key); });
   advance(SyncPhase::processing, 92, {syncStep::imported, {}});

@@ -7,6 +7,7 @@
 #include "core/ServiceContext.h"
 #include "db/Database.h"
 #include "demo/mailbox_generator.h"
+#include "drafts/PreparedDrafts.h"
 
 namespace norva::mail {
 
@@ -34,7 +35,9 @@ ImportResult syncDemoMailbox(ServiceContext& context, const std::string& tenantI
       context.database.read([&](Connection& connection) { return ownerOf(connection, tenantId, userId); });
   const auto now = context.clock();
   const auto messages = demo::generateDemoMailbox(owner, demoMailboxSeed(userId), now);
-  return importMailbox(context.database, now, {tenantId, userId, provider, owner.email}, messages, progress);
+  auto result = importMailbox(context.database, now, {tenantId, userId, provider, owner.email}, messages, progress);
+  drafts::prepareReplyDrafts(context.database, now, {tenantId, userId, {}});
+  return result;
 }
 
 }  // namespace norva::mail

@@ -1,5 +1,7 @@
 #include "mail/FileImport.h"
 
+#include "drafts/PreparedDrafts.h"
+
 #include "db/Database.h"
 #include "mail/MailFiles.h"
 
@@ -65,6 +67,7 @@ FileImportResult importMailFiles(Database& database, TimePoint now, const Mailbo
   state.threading = true;
   if (progress) progress(state);
   result.import = importer.finish();
+  drafts::prepareReplyDrafts(database, now, {mailbox.tenantId, mailbox.userId, {}});
   return result;
 }
 

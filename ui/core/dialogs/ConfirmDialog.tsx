@@ -11,12 +11,15 @@ interface ConfirmDialogProps {
   confirmLabel: string;
   /** Escape, a click outside and the cancel button all answer false. */
   onAnswer: (confirmed: boolean) => void;
+  /** The confirmed work is running: the dialog stays, its buttons wait, the confirm button says this. */
+  busyLabel?: string;
 }
 
 /** A yes/no question in front of the screen; the confirming button has the focus. */
-export function ConfirmDialog({ open, icon: Icon, title, description, cancelLabel, confirmLabel, onAnswer }: ConfirmDialogProps) {
+export function ConfirmDialog({ open, icon: Icon, title, description, cancelLabel, confirmLabel, onAnswer, busyLabel }: ConfirmDialogProps) {
+  const busy = busyLabel !== undefined;
   return (
-    <Dialog.Root open={open} onOpenChange={(isOpen) => !isOpen && onAnswer(false)}>
+    <Dialog.Root open={open} onOpenChange={(isOpen) => !isOpen && !busy && onAnswer(false)}>
       <Dialog.Portal>
         <Dialog.Overlay className="fixed inset-0 z-50 bg-black/40 backdrop-blur-sm" />
         <Dialog.Content
@@ -32,7 +35,8 @@ export function ConfirmDialog({ open, icon: Icon, title, description, cancelLabe
             <button
               type="button"
               onClick={() => onAnswer(false)}
-              className="rounded-lg border border-line px-4 py-2 text-sm font-medium hover:bg-surface-muted"
+              disabled={busy}
+              className="rounded-lg border border-line px-4 py-2 text-sm font-medium hover:bg-surface-muted disabled:opacity-50"
             >
               {cancelLabel}
             </button>
@@ -40,9 +44,10 @@ export function ConfirmDialog({ open, icon: Icon, title, description, cancelLabe
               type="button"
               autoFocus
               onClick={() => onAnswer(true)}
-              className="rounded-lg bg-accent-600 px-4 py-2 text-sm font-semibold text-white hover:bg-accent-700"
+              disabled={busy}
+              className="rounded-lg bg-accent-600 px-4 py-2 text-sm font-semibold text-white hover:bg-accent-700 disabled:opacity-70"
             >
-              {confirmLabel}
+              {busyLabel ?? confirmLabel}
             </button>
           </div>
         </Dialog.Content>

@@ -13,3 +13,5 @@ export {
   type EmailDraft,
   type QuickAction,
 } from "./api";
+export { DraftReviewModal, type DraftReviewModalProps } from "./review/DraftReviewModal";
+export type { ReviewEntry, ReviewEmail, ReviewStatus } from "./review/reviewModel";

@@ -66,6 +66,15 @@ export interface EmailDraft {
   status: string;
   incoming_email_id: string;
   text: string;
+  /** When the draft was stored; the newest of several for one e-mail is the one to review. */
+  created_at: string;
+  /** The tools the draft was written with, as stored beside it. */
+  metadata: DraftMetadata;
+}
+
+export interface DraftMetadata extends Partial<DraftToolFlags> {
+  faq_template_id?: string;
+  booking_link_used?: boolean;
 }
 
 export interface DraftVariation {
@@ -354,7 +363,29 @@ export function readDraftListEntry(value: unknown): EmailDraft {
     status: text(raw.status) ?? "",
     incoming_email_id: text(raw.incoming_email_id) ?? "",
     text: text(raw.reply_text) ?? "",
+    created_at: text(raw.created_at) ?? "",
+    metadata: readDraftMetadata(raw.metadata),
   };
+}
+
+const metadataFlags = [
+  "faq_tool_used",
+  "calendar_tool_used",
+  "customer_tool_used",
+  "deal_tool_used",
+  "knowledge_tool_used",
+  "website_tool_used",
+  "booking_link_used",
+] as const;
+
+/** Only the flags that are set, and a template id when there is one. */
+function readDraftMetadata(value: unknown): DraftMetadata {
+  const raw = record(value);
+  const metadata: DraftMetadata = {};
+  for (const flag of metadataFlags) if (raw[flag] === true) metadata[flag] = true;
+  const templateId = text(raw.faq_template_id);
+  if (templateId) metadata.faq_template_id = templateId;
+  return metadata;
 }
 
 export function readDraft(value: unknown): EmailDraft {

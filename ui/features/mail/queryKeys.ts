@@ -8,6 +8,10 @@ export const mailKeys = {
   folders: mail.of("folders"),
   /** The first page of one list view (search, tab, filters, folder), with appended pages. */
   list: (listKey: string) => mail.of("list", listKey),
+  /** Every list view at once: what a change of one row's state invalidates. */
+  lists: mail.of("list"),
+  /** The stored drafts that wait to be sent (`GET /drafts`). */
+  drafts: mail.of("drafts"),
   email: (id: string | null) => mail.of("email", id),
   thread: (id: string | undefined) => mail.of("thread", id),
   /** Quick-action labels come in the asking language. */

@@ -1,5 +1,5 @@
 import {
-  BookOpen, Bot, Briefcase, CalendarDays, CircleHelp, Command, Inbox, LayoutDashboard, ListChecks,
+  BookOpen, Bot, Briefcase, CalendarDays, CircleHelp, Command, FileCheck2, Inbox, LayoutDashboard, ListChecks,
   PanelLeft, RefreshCw, Search, Settings, Sparkles, SquarePen, Users,
 } from "lucide-react";
 import type { LucideIcon } from "lucide-react";
@@ -56,6 +56,9 @@ export const INBOX_SEARCH_DELAY_MS = 100;
 
 /** The inbox gives its search field this id so that "Search emails" can put the focus there. */
 export const INBOX_SEARCH_FIELD_ID = "inbox-search";
+
+/** "/inbox?review" opens the review of the drafts that are ready. */
+export const REVIEW_DRAFTS_PARAMETER = "review";
 
 export const frameCommands: readonly FrameCommand[] = [
   {
@@ -180,6 +183,12 @@ export const frameCommands: readonly FrameCommand[] = [
       // The inbox has to be on screen before its search field can take the focus.
       window.setTimeout(() => context.focusInboxSearch(), INBOX_SEARCH_DELAY_MS);
     },
+  },
+  {
+    id: "review-drafts",
+    icon: FileCheck2,
+    palette: { category: "ai", label: { da: "Gennemgå kladder", en: "Review drafts" } },
+    perform: goTo(`/inbox?${REVIEW_DRAFTS_PARAMETER}`),
   },
   {
     id: "open-command-palette",

@@ -1,1 +1,1 @@
-export { INBOX_SEARCH_FIELD_ID } from "./frameCommands";
+export { INBOX_SEARCH_FIELD_ID, REVIEW_DRAFTS_PARAMETER } from "./frameCommands";

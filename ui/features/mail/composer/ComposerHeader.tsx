@@ -1,8 +1,8 @@
 import * as DropdownMenu from "@radix-ui/react-dropdown-menu";
-import { Check, ChevronDown, Feather, Globe, Sparkles, X } from "lucide-react";
-import { LanguageFlag } from "@/core/i18n";
+import { Check, ChevronDown, Feather, Sparkles, X } from "lucide-react";
 import type { ToneProfile, ToneProfileList } from "@/features/ai";
-import { replyLanguages, type ReplyLanguage } from "../mailRecords";
+import type { ReplyLanguage } from "../mailRecords";
+import { badgeClass, itemClass, menuClass, ReplyLanguageMenu } from "./ReplyLanguageMenu";
 import type { ComposerTextSet } from "./texts";
 import { DEFAULT_STYLE } from "./useDraftComposer";
 
@@ -21,10 +21,6 @@ interface ComposerHeaderProps {
   texts: ComposerTextSet;
 }
 
-const menuClass = "z-50 max-h-80 min-w-56 overflow-y-auto rounded-xl border border-line bg-surface p-1.5 text-ink shadow-xl";
-const itemClass = "flex cursor-pointer items-center gap-2 rounded-lg px-2.5 py-1.5 text-sm outline-none data-[highlighted]:bg-surface-muted";
-const badgeClass =
-  "inline-flex items-center gap-1.5 rounded-full border border-line bg-surface px-2.5 py-1 text-xs font-medium text-ink hover:bg-surface-muted focus-visible:outline-2 focus-visible:outline-accent-500 data-[state=open]:ring-2 data-[state=open]:ring-accent-300";
 
 export function styleName(styles: ToneProfileList, selected: string, texts: ComposerTextSet): string {
   if (selected === DEFAULT_STYLE) return texts.standard;
@@ -92,27 +88,13 @@ export function ComposerHeader(props: ComposerHeaderProps) {
             </DropdownMenu.Content>
           </DropdownMenu.Portal>
         </DropdownMenu.Root>
-        <DropdownMenu.Root {...menuState("language")}>
-          <DropdownMenu.Trigger className={badgeClass} title={texts.languageForReplies} aria-label={`${texts.languageForReplies}: ${texts.languages[replyLanguage]}`}>
-            {replyLanguage === "auto" ? <Globe size={14} aria-hidden /> : <LanguageFlag language={replyLanguage} />}
-            <ChevronDown size={12} aria-hidden className="text-ink-muted" />
-          </DropdownMenu.Trigger>
-          <DropdownMenu.Portal>
-            <DropdownMenu.Content align="start" sideOffset={6} className={menuClass}>
-              <DropdownMenu.Label className="px-2.5 pt-1.5 pb-1 text-[11px] font-semibold tracking-wide text-ink-muted uppercase">{texts.languageForReplies}</DropdownMenu.Label>
-              {replyLanguages.map((code) => (
-                <DropdownMenu.Item key={code} onSelect={choose(() => props.onChooseLanguage(code))} className={itemClass} aria-current={code === replyLanguage ? "true" : undefined}>
-                  {code === "auto" ? <Globe size={14} aria-hidden /> : <LanguageFlag language={code} />}
-                  <span className="flex flex-1 flex-col">
-                    <span>{texts.languages[code]}</span>
-                    {code === "auto" && <span className="text-xs text-ink-muted">{texts.languages.autoHint}</span>}
-                  </span>
-                  {code === replyLanguage && <Check size={14} className="text-accent-600 dark:text-accent-300" aria-hidden />}
-                </DropdownMenu.Item>
-              ))}
-            </DropdownMenu.Content>
-          </DropdownMenu.Portal>
-        </DropdownMenu.Root>
+        <ReplyLanguageMenu
+          replyLanguage={replyLanguage}
+          open={openMenu === "language"}
+          onOpenChange={(open) => onOpenMenu(open ? "language" : null)}
+          onChoose={props.onChooseLanguage}
+          texts={texts}
+        />
       </div>
       <button type="button" onClick={props.onClose} aria-label={texts.close} title={texts.close} className="rounded-md p-1 text-ink-muted hover:bg-surface-muted hover:text-ink">
         <X size={16} aria-hidden />

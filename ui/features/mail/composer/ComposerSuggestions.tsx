@@ -1,22 +1,36 @@
 import { BookOpen, Calendar, Check, Globe, HelpCircle, Loader2, Mail, NotebookPen, Sparkles, Wand2 } from "lucide-react";
 import type { ReactNode } from "react";
 import { fillPlaceholders } from "@/core/i18n";
-import type { QuickAction } from "../api";
+import type { FaqMatch, KnowledgeMatch, QuickAction, WebsiteMatch } from "../api";
 import { ICONS, ListEntry, ListPopover } from "../detail/actionBar/ActionBar";
 import { chipTone, chipToneClasses, clipped, offersCalendar, plainQuickActions } from "../detail/actionBar/actionBarModel";
 import { rankQuickActions } from "./quickActionRanking";
 import type { ComposerTextSet } from "./texts";
-import type { DraftComposer } from "./useDraftComposer";
+import type { GenerationKind } from "./generationRequest";
+import type { ComposerMode } from "./useDraftComposer";
 import type { ComposerSources } from "./useComposerSources";
 
+/** Who writes the reply the suggestions ask for: the composer or the draft review. */
+export interface SuggestionGenerator {
+  generating: boolean;
+  choices: { faq: FaqMatch | null; knowledge: KnowledgeMatch | null; website: WebsiteMatch | null };
+  runGeneration: (kind: GenerationKind) => unknown;
+  /** Without it there is no "AI Auto" chip. */
+  generateAutomaticReply?: () => void;
+  /** Without it there is no notes chip. */
+  setMode?: (mode: ComposerMode) => void;
+}
+
 interface ComposerSuggestionsProps {
-  composer: DraftComposer;
-  sources: ComposerSources;
+  composer: SuggestionGenerator;
+  sources: Pick<ComposerSources, "quickActions" | "faqMatches" | "knowledgeMatches" | "websiteMatches" | "loadingSuggestions">;
   showCrm: boolean;
   contextCount: number;
   openList: string | null;
   onOpenList: (name: string | null) => void;
   onPickContext: () => void;
+  /** The context chip's text when the owner words it its own way. */
+  contextLabel?: string;
   texts: ComposerTextSet;
 }
 
@@ -44,7 +58,7 @@ function chipActions(actions: QuickAction[], showCrm: boolean): QuickAction[] {
 }
 
 /** "Try another reply": the tool lists, "AI Auto", the ranked quick actions, notes and context. */
-export function ComposerSuggestions({ composer, sources, showCrm, contextCount, openList, onOpenList, onPickContext, texts }: ComposerSuggestionsProps) {
+export function ComposerSuggestions({ composer, sources, showCrm, contextCount, openList, onOpenList, onPickContext, contextLabel, texts }: ComposerSuggestionsProps) {
   const { faqMatches = [], knowledgeMatches = [], websiteMatches = [], quickActions = [] } = sources;
   const disabled = composer.generating;
   const ranked = rankQuickActions(quickActions, sources.faqMatches, sources.knowledgeMatches, texts.reply);
@@ -52,8 +66,8 @@ export function ComposerSuggestions({ composer, sources, showCrm, contextCount, 
   const calendar = offersCalendar(quickActions);
   const run = composer.runGeneration;
   const chooseAction = (action: QuickAction) => {
-    if (action.action === "notes_reply") composer.setMode("notes");
-    else if (action.action === "__auto__") composer.generateAutomaticReply();
+    if (action.action === "notes_reply") composer.setMode?.("notes");
+    else if (action.action === "__auto__") composer.generateAutomaticReply?.();
     else void run({ kind: "quickAction", action: action.action, label: action.label });
   };
   const pick = (generate: () => void) => () => {
@@ -111,9 +125,11 @@ export function ComposerSuggestions({ composer, sources, showCrm, contextCount, 
               ))}
             </ListPopover>
           )}
-          <ChipButton disabled={disabled} tone="border-accent-300 bg-accent-600 text-white dark:border-accent-500" icon={<Wand2 size={14} aria-hidden />} onClick={composer.generateAutomaticReply}>
-            {texts.aiAuto}
-          </ChipButton>
+          {composer.generateAutomaticReply && (
+            <ChipButton disabled={disabled} tone="border-accent-300 bg-accent-600 text-white dark:border-accent-500" icon={<Wand2 size={14} aria-hidden />} onClick={composer.generateAutomaticReply}>
+              {texts.aiAuto}
+            </ChipButton>
+          )}
           {chips.map((action) => {
             const Icon = ICONS[action.icon] ?? Sparkles;
             return (
@@ -122,11 +138,13 @@ export function ComposerSuggestions({ composer, sources, showCrm, contextCount, 
               </ChipButton>
             );
           })}
-          <ChipButton tone={chipToneClasses.neutral} icon={<NotebookPen size={14} aria-hidden />} onClick={() => composer.setMode("notes")}>
-            {texts.writeCustomNotes}
-          </ChipButton>
+          {composer.setMode && (
+            <ChipButton tone={chipToneClasses.neutral} icon={<NotebookPen size={14} aria-hidden />} onClick={() => composer.setMode?.("notes")}>
+              {texts.writeCustomNotes}
+            </ChipButton>
+          )}
           <ChipButton tone={chipToneClasses.neutral} icon={<Mail size={14} aria-hidden />} onClick={onPickContext}>
-            {contextCount > 0 ? fillPlaceholders(texts.emailsSelected, { count: contextCount }) : texts.context}
+            {contextLabel ?? (contextCount > 0 ? fillPlaceholders(texts.emailsSelected, { count: contextCount }) : texts.context)}
           </ChipButton>
         </div>
       )}

@@ -1,13 +1,13 @@
 import { Loader2, RefreshCw, Send, Trash2, Wand2 } from "lucide-react";
 import { useEffect, useRef } from "react";
 import type { ComposerTextSet } from "./texts";
-import type { DraftComposer } from "./useDraftComposer";
+import type { DraftParagraphs } from "./useDraftParagraphs";
 
 const actionClass =
   "inline-flex items-center gap-1 rounded-md px-2 py-1 text-xs font-medium text-accent-700 hover:bg-accent-50 disabled:opacity-50 dark:text-accent-200 dark:hover:bg-accent-500/15";
 
 /** The draft as clickable paragraphs; the selected one offers regenerate, delete and refine. */
-export function DraftSectionsView({ composer, texts }: { composer: DraftComposer; texts: ComposerTextSet }) {
+export function DraftSectionsView({ composer, texts }: { composer: DraftParagraphs; texts: ComposerTextSet }) {
   const { sections, selectedSection, streamingIndex } = composer;
   return (
     <div className="flex flex-col gap-1">
@@ -41,7 +41,7 @@ export function DraftSectionsView({ composer, texts }: { composer: DraftComposer
   );
 }
 
-function SectionActions({ composer, texts }: { composer: DraftComposer; texts: ComposerTextSet }) {
+function SectionActions({ composer, texts }: { composer: DraftParagraphs; texts: ComposerTextSet }) {
   const inputRef = useRef<HTMLInputElement>(null);
   useEffect(() => {
     if (composer.refineOpen) inputRef.current?.focus();

@@ -2,8 +2,6 @@ import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react
 import {
   createDraft,
   generateEmailDraft,
-  refineDraftSectionStream,
-  regenerateDraftSectionStream,
   removeUploadedAttachment,
   sendDraft,
   updateReplyLanguage,
@@ -28,10 +26,10 @@ import {
   variationFor,
   type PendingAttachment,
 } from "./composerRules";
-import { collapseBlankLines, removeSection, replaceSection, sectionParts, splitSections, validSelection } from "./draftSections";
 import { generationRequest, type GenerationInputs, type GenerationKind } from "./generationRequest";
 import type { ComposerSources } from "./useComposerSources";
 import { useDraftHistory } from "./useDraftHistory";
+import { useDraftParagraphs } from "./useDraftParagraphs";
 
 export const DEFAULT_STYLE = "default";
 export const DRAFT_SENT_EVENT = "draft-sent";
@@ -108,33 +106,25 @@ export function useDraftComposer(input: DraftComposerInput) {
   const [toolFlags, setToolFlags] = useState<DraftToolFlags | null>(null);
   const [choices, setChoices] = useState<ToolChoices>(noChoices);
   const [attachments, setAttachments] = useState<PendingAttachment[]>([]);
-  const [selection, setSelection] = useState<number | null>(null);
-  const [refineInstruction, setRefineInstruction] = useState("");
-  const [refineOpen, setRefineOpen] = useState(false);
-  const [regeneratingSection, setRegeneratingSection] = useState(false);
-  const [refiningSection, setRefiningSection] = useState(false);
-  const [streamingIndex, setStreamingIndex] = useState<number | null>(null);
+  const paragraphs = useDraftParagraphs({
+    history,
+    targetId,
+    replyLanguage,
+    onStart: () => setGenerationError(null),
+    logTag: "AIDraftPanel",
+  });
+  const { clearSelection } = paragraphs;
 
   // Handlers run between renders (keys, awaited answers): they read the newest values here.
-  const latest = useRef({ input, targetId, mode, notes, notesDraft, selectedStyle, replyLanguage, choices, variations, generating, attachments, selection, refineInstruction, toolFlags, regeneratingSection, refiningSection });
+  const latest = useRef({ input, targetId, mode, notes, notesDraft, selectedStyle, replyLanguage, choices, variations, generating, attachments, toolFlags });
   useLayoutEffect(() => {
-    latest.current = { input, targetId, mode, notes, notesDraft, selectedStyle, replyLanguage, choices, variations, generating, attachments, selection, refineInstruction, toolFlags, regeneratingSection, refiningSection };
+    latest.current = { input, targetId, mode, notes, notesDraft, selectedStyle, replyLanguage, choices, variations, generating, attachments, toolFlags };
   });
 
   const generationCounter = useRef(0);
   const cancelHandle = useRef<AbortController | null>(null);
   const owner = useRef(email.id);
-  const streams = useRef(new Set<AbortController>());
-  useEffect(
-    () => () => {
-      cancelHandle.current?.abort();
-      for (const stream of streams.current) stream.abort();
-    },
-    [],
-  );
-
-  const sections = splitSections(history.text);
-  const selected = validSelection(selection, sections.length);
+  useEffect(() => () => cancelHandle.current?.abort(), []);
 
   const runGeneration = useCallback(
     async (kind: GenerationKind, overrides: { style?: string; language?: ReplyLanguage } = {}) => {
@@ -264,65 +254,8 @@ export function useDraftComposer(input: DraftComposerInput) {
     setChoices(noChoices);
     setGenerating(false);
     setGenerationError(null);
-    setSelection(null);
-  }, [email.id, reset]);
-
-  const streamSection = useCallback(
-    async (kind: "regenerate" | "refine") => {
-      const now = latest.current;
-      const current = splitSections(currentText());
-      const index = validSelection(now.selection, current.length);
-      if (index === null) return;
-      if (kind === "regenerate" ? now.regeneratingSection : now.refiningSection) return;
-      const instruction = now.refineInstruction.trim();
-      if (kind === "refine" && instruction === "") return;
-
-      const setMark = kind === "regenerate" ? setRegeneratingSection : setRefiningSection;
-      setMark(true);
-      setGenerationError(null);
-      setStreamingIndex(index);
-      const original = currentText();
-      const parts = sectionParts(current, index);
-      const request = { before: parts.before, after: parts.after, old_section: parts.oldSection, context: { reply_language: now.replyLanguage } };
-      const controller = new AbortController();
-      streams.current.add(controller);
-      let streamed = "";
-      const handleToken = (token: string) => {
-        streamed += token;
-        preview(replaceSection(current, index, collapseBlankLines(streamed)));
-      };
-      const action = kind === "regenerate" ? "regenerate_section" : "refine_section";
-      try {
-        if (kind === "regenerate") await regenerateDraftSectionStream(now.targetId, request, handleToken, controller.signal);
-        else await refineDraftSectionStream(now.targetId, { ...request, instruction }, handleToken, controller.signal);
-        push(replaceSection(current, index, collapseBlankLines(streamed).trim()), action);
-        setSelection(null);
-        if (kind === "refine") {
-          setRefineInstruction("");
-          setRefineOpen(false);
-        }
-      } catch (error) {
-        if (controller.signal.aborted) return;
-        console.warn(`[AIDraftPanel] section ${kind}:`, error);
-        // What arrived is kept; with nothing at all the draft stays as it was.
-        if (collapseBlankLines(streamed).trim() !== "") push(replaceSection(current, index, collapseBlankLines(streamed).trim()), action);
-        else if (streamed !== "") preview(original);
-      } finally {
-        streams.current.delete(controller);
-        setMark(false);
-        setStreamingIndex(null);
-      }
-    },
-    [push, preview, currentText],
-  );
-
-  const deleteSection = useCallback(() => {
-    const current = splitSections(currentText());
-    const index = validSelection(latest.current.selection, current.length);
-    if (index === null || current.length <= 1) return;
-    push(removeSection(current, index), "delete_section");
-    setSelection(null);
-  }, [push, preview, currentText]);
+    clearSelection();
+  }, [email.id, reset, clearSelection]);
 
   const chooseStyle = useCallback(
     (style: string) => {
@@ -437,9 +370,7 @@ export function useDraftComposer(input: DraftComposerInput) {
   return {
     targetId,
     history,
-    sections,
-    selectedSection: selected,
-    streamingIndex,
+    ...paragraphs,
     mode,
     setMode,
     notes,
@@ -458,19 +389,9 @@ export function useDraftComposer(input: DraftComposerInput) {
     toolFlags,
     choices,
     attachments,
-    refineInstruction,
-    setRefineInstruction,
-    refineOpen,
-    setRefineOpen,
-    regeneratingSection,
-    refiningSection,
-    selectSection: (index: number) => setSelection((current) => (current === index ? null : index)),
     runGeneration,
     generateAutomaticReply,
     generateFromNotes: () => void runGeneration({ kind: "notes", notes: latest.current.notes }),
-    regenerateSection: () => void streamSection("regenerate"),
-    refineSection: () => void streamSection("refine"),
-    deleteSection,
     chooseStyle,
     chooseReplyLanguage,
     send,

@@ -1,16 +1,18 @@
-import { useCallback, useMemo, useRef, useState } from "react";
-import { useNavigate, useParams } from "react-router-dom";
-import { Trash2 } from "lucide-react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useNavigate, useParams, useSearchParams } from "react-router-dom";
+import { FileCheck2, Trash2 } from "lucide-react";
 import { ConfirmDialog } from "@/core/dialogs/ConfirmDialog";
 import { commonTexts, fillPlaceholders, useLanguage, useTexts } from "@/core/i18n";
 import { useApiQuery } from "@/core/data";
-import { INBOX_SEARCH_FIELD_ID } from "@/frame/commands";
+import { INBOX_SEARCH_FIELD_ID, REVIEW_DRAFTS_PARAMETER } from "@/frame/commands";
 import { useGlobalRefresh } from "@/frame/globalRefresh";
 import { useToast } from "@/frame/toast";
 import { SyncStatusBanner } from "@/features/account";
 import { getEmailFolders, getEmailLabels, type MailFolder } from "../api";
 import { EmailDetailPane } from "../detail/EmailDetailPane";
 import { mailKeys } from "../queryKeys";
+import { DraftReviewModal } from "../review/DraftReviewModal";
+import { reviewTexts } from "../review/texts";
 import { filterTexts, inboxTexts } from "../texts";
 import { EmailList, type EmptyReason } from "./EmailList";
 import { folderDisplayName } from "./folderDisplay";
@@ -27,6 +29,7 @@ import { groupIntoThreads } from "./threadGroups";
 import { useInboxKeyboard } from "./useInboxKeyboard";
 import { useInboxList } from "./useInboxList";
 import { useInboxRows } from "./useInboxRows";
+import { useDraftReviewQueue } from "./useDraftReviewQueue";
 import { useInboxSearch } from "./useInboxSearch";
 import { useMailboxConnection } from "./useMailboxConnection";
 
@@ -44,9 +47,27 @@ export function InboxScreen() {
   const texts = useTexts(inboxTexts);
   const common = useTexts(commonTexts);
   const toast = useToast();
+  const review = useTexts(reviewTexts);
   const listReloadRef = useRef<() => void>(() => {});
   // A finished sync has brought mail: show it at once.
   const connection = useMailboxConnection(() => listReloadRef.current());
+  const draftReview = useDraftReviewQueue({
+    onLoadFailed: (error) => toast.handleApiError(error, review.failedToLoadDrafts),
+    onNothingToReview: () => toast.info(review.noDraftsReady),
+  });
+
+  // The command palette asks for the review through the address.
+  const [searchParams, setSearchParams] = useSearchParams();
+  const reviewAsked = searchParams.has(REVIEW_DRAFTS_PARAMETER);
+  const { start: startReview } = draftReview;
+  useEffect(() => {
+    if (!reviewAsked) return;
+    setSearchParams((params) => {
+      params.delete(REVIEW_DRAFTS_PARAMETER);
+      return params;
+    }, { replace: true });
+    void startReview();
+  }, [reviewAsked, setSearchParams, startReview]);
 
   const [searchText, setSearchText] = useState("");
   const [tab, setTab] = useState<InboxTab>("all");
@@ -87,7 +108,10 @@ export function InboxScreen() {
     onError: (error) => toast.handleApiError(error, texts.failedToLoadEmails),
   });
 
-  listReloadRef.current = () => void list.reloadIfIdle();
+  listReloadRef.current = () => {
+    void list.reloadIfIdle();
+    draftReview.reload();
+  };
 
   const shown = search.smartResults ?? search.mailboxResults ?? list.emails;
   const groups = useMemo(() => groupIntoThreads(shown, expandedThreads), [shown, expandedThreads]);
@@ -115,6 +139,7 @@ export function InboxScreen() {
 
   useGlobalRefresh(() => {
     if (search.smartResults === null) void list.reloadIfIdle();
+    draftReview.reload();
   });
 
   const handleSearchChange = (text: string) => {
@@ -163,9 +188,21 @@ export function InboxScreen() {
 
   return (
     <div className="flex h-full min-h-0 flex-col bg-surface text-ink">
-      <header className="px-6 pt-5 pb-3">
-        <h1 className="font-display text-2xl font-semibold">{texts.pageTitle}</h1>
-        <p className="text-sm text-ink-muted">{texts.pageSubtitle}</p>
+      <header className="flex items-start gap-4 px-6 pt-5 pb-3">
+        <div className="min-w-0 flex-1">
+          <h1 className="font-display text-2xl font-semibold">{texts.pageTitle}</h1>
+          <p className="text-sm text-ink-muted">{texts.pageSubtitle}</p>
+        </div>
+        {!notConnected && draftReview.readyCount !== undefined && draftReview.readyCount > 0 && (
+          <button
+            type="button"
+            onClick={() => void draftReview.start()}
+            className="mt-1 inline-flex shrink-0 items-center gap-2 rounded-lg bg-accent-600 px-3.5 py-2 text-sm font-semibold text-white shadow-sm transition-colors duration-150 hover:bg-accent-700 focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-accent-500"
+          >
+            <FileCheck2 size={16} aria-hidden />
+            {fillPlaceholders(review.reviewDraftsCount, { count: draftReview.readyCount })}
+          </button>
+        )}
       </header>
       <InboxToolbar
         disabled={notConnected}
@@ -234,6 +271,13 @@ export function InboxScreen() {
         cancelLabel={common.cancel}
         confirmLabel={texts.deletePermanently}
         onAnswer={rows.answerPendingDelete}
+      />
+      <DraftReviewModal
+        open={draftReview.open}
+        entries={draftReview.entries}
+        loading={draftReview.loading}
+        onClose={draftReview.close}
+        onCompleted={draftReview.close}
       />
       {rows.contextMenu && (
         <RowContextMenu
