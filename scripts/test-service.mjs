@@ -23,13 +23,15 @@ export const demoAccount = Object.freeze({ email: 'demo@norva.ai', password: 'no
 const listeningLine = /listening on (http:\/\/127\.0\.0\.1:\d+)/;
 
 /**
- * @param {{ demo?: boolean, allowOrigins?: string[], extraArgs?: string[], timeoutMs?: number,
- *           echoLog?: boolean }} [options]
+ * @param {{ demo?: boolean, allowOrigins?: string[], allowPrivateCrawl?: boolean, extraArgs?: string[],
+ *           timeoutMs?: number, echoLog?: boolean }} [options]
  * @returns {Promise<{ origin: string, apiBase: string, log: () => string, stop: () => Promise<void> }>}
  */
 export async function startService({
   demo = false,
   allowOrigins = [],
+  // Website crawls may reach loopback (a test serves its site there).
+  allowPrivateCrawl = false,
   extraArgs = [],
   timeoutMs = 30000,
   echoLog = false,
@@ -39,6 +41,7 @@ export async function startService({
   const args = ['--listen', '127.0.0.1:0', '--db', databasePath];
   if (demo) args.push('--demo');
   for (const origin of allowOrigins) args.push('--allow-origin', origin);
+  if (allowPrivateCrawl) args.push('--allow-private-crawl');
   args.push(...extraArgs);
 
   const child = spawn(serviceBinary, args, { stdio: ['ignore', 'pipe', 'pipe'] });

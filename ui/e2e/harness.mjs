@@ -195,12 +195,12 @@ function seedPage({ apiBase, session, language, theme, showSplash, seedMarker, k
  * Starts what a test file needs. `service: false` runs without the local service (the UI then
  * points at a closed port and every request fails as without network).
  */
-export async function startHarness({ service = true, demo = false, serviceArgs = [] } = {}) {
+export async function startHarness({ service = true, demo = false, allowPrivateCrawl = false, serviceArgs = [] } = {}) {
   const ui = await startUiServer();
   let localService = null;
   let browser = null;
   try {
-    if (service) localService = await startLocalService({ demo, allowOrigins: [ui.origin], extraArgs: serviceArgs });
+    if (service) localService = await startLocalService({ demo, allowOrigins: [ui.origin], allowPrivateCrawl, extraArgs: serviceArgs });
     browser = await launchBrowser();
   } catch (error) {
     await localService?.stop();

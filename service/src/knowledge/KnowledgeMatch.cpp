@@ -11,6 +11,7 @@
 #include "core/Crypto.h"
 #include "core/Time.h"
 #include "db/Connection.h"
+#include "knowledge/KnowledgeStore.h"
 
 namespace norva::knowledge {
 
@@ -18,6 +19,10 @@ namespace {
 
 constexpr std::size_t maxWords = 48;
 constexpr std::size_t minWordBytes = 3;
+// Rows bm25 puts forward before the blend reorders them.
+constexpr std::int64_t candidatePool = 25;
+// The blend: how much the question or heading counts against the text's bm25 evidence.
+constexpr double headlineWeight = 0.55;
 
 // Words that every mail has and that say nothing about its matter, Danish and English.
 constexpr std::array<std::string_view, 64> stopWords{
@@ -56,23 +61,79 @@ void addWords(std::string_view text, std::vector<std::string>& words) {
   finish();
 }
 
+// Words compared by their first five bytes (on a letter boundary), so that "leveringstiden" meets
+// "Levering" and "prices" meets "price".
+std::string stemOf(const std::string& word) {
+  if (word.size() <= 5) return word;
+  std::size_t end = 5;
+  while (end < word.size() && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) ++end;
+  return word.substr(0, end);
+}
+
+std::vector<std::string> stemsOf(std::string_view text) {
+  std::vector<std::string> words;
+  addWords(text, words);
+  for (auto& word : words) word = stemOf(word);
+  return words;
+}
+
+// How much of the question or heading the mail asks about: the share of its meaningful words
+// that the mail uses.
+double headlineCoverage(const std::string& headline, const std::vector<std::string>& mailStems) {
+  const auto stems = stemsOf(headline);
+  if (stems.empty()) return 0.0;
+  const auto found = std::count_if(stems.begin(), stems.end(), [&](const std::string& stem) {
+    return std::find(mailStems.begin(), mailStems.end(), stem) != mailStems.end();
+  });
+  return static_cast<double>(found) / static_cast<double>(stems.size());
+}
+
+// Candidates by bm25 (first column), their headline in the second; the rest is the answer's.
+// `sql` binds the expression, then the caller (as `bindVisible` when `shared`, else user and
+// tenant), then the row limit.
 nlohmann::json rankedRows(Connection& connection, const std::string& sql, const Identity& identity,
-                          const MatchText& text,
+                          const MatchText& text, bool shared,
                           const std::function<nlohmann::json(const Query&)>& readRow) {
   nlohmann::json matches = nlohmann::json::array();
   const auto expression = matchExpression(text);
   if (expression.empty()) return matches;
+  const auto limit = std::clamp<std::int64_t>(text.limit, 1, 50);
+  auto mailStems = stemsOf(text.subject);
+  for (auto& stem : stemsOf(text.body)) mailStems.push_back(std::move(stem));
   auto rows = connection.query(sql);
-  rows.bind(expression).bind(identity.userId).bind(identity.tenantId).bind(std::clamp<std::int64_t>(text.limit, 1, 50));
+  rows.bind(expression);
+  if (shared) {
+    bindVisible(rows, identity);
+  } else {
+    rows.bind(identity.userId).bind(identity.tenantId);
+  }
+  rows.bind(std::max<std::int64_t>(limit * 5, candidatePool));
+  struct Ranked {
+    double score;
+    double bm25;
+    nlohmann::json match;
+  };
+  std::vector<Ranked> ranked;
   while (rows.step()) {
+    const auto bm25 = rows.real(0);
     auto match = readRow(rows);
-    match["match_score"] = matchScore(rows.real(0));
-    matches.push_back(std::move(match));
+    const double score = blendedScore(bm25, headlineCoverage(rows.text(1), mailStems));
+    match["match_score"] = score;
+    ranked.push_back({score, bm25, std::move(match)});
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+    return a.score != b.score ? a.score > b.score : a.bm25 < b.bm25;
+  });
+  for (auto& entry : ranked) {
+    if (static_cast<std::int64_t>(matches.size()) >= limit) break;
+    matches.push_back(std::move(entry.match));
   }
   return matches;
 }
 
 }  // namespace
+
+std::vector<std::string> contentStems(std::string_view text) { return stemsOf(text); }
 
 std::string matchExpression(const MatchText& text) {
   std::vector<std::string> words;
@@ -92,42 +153,56 @@ double matchScore(double bm25) {
   return evidence / (1.0 + evidence);
 }
 
+double blendedScore(double bm25, double headlineCoverage) {
+  return std::clamp(headlineWeight * std::clamp(headlineCoverage, 0.0, 1.0) + (1.0 - headlineWeight) * matchScore(bm25),
+                    0.0, 1.0);
+}
+
 nlohmann::json matchFaqs(Connection& connection, const Identity& identity, const MatchText& text) {
   return rankedRows(connection,
-                    "SELECT bm25(faq_search, 3.0, 1.0), f.id, f.question, f.answer_template "
+                    "SELECT bm25(faq_search, 2.0, 1.0, 1.0), f.question, f.id, f.answer_template, f.category "
                     "FROM faq_search JOIN faq_templates f ON f.seq = faq_search.rowid "
-                    "WHERE faq_search MATCH ? AND f.user_id = ? AND f.tenant_id = ? "
-                    "ORDER BY bm25(faq_search, 3.0, 1.0), f.seq LIMIT ?",
-                    identity, text, [](const Query& row) {
-                      return nlohmann::json{
-                          {"id", row.text(1)}, {"question", row.text(2)}, {"answer_template", row.text(3)}};
+                    "WHERE faq_search MATCH ? AND f.enabled = 1 AND f.is_active = 1 AND " +
+                        std::string(faqVisibleToCaller) + " ORDER BY bm25(faq_search, 2.0, 1.0, 1.0), f.seq LIMIT ?",
+                    identity, text, true, [](const Query& row) {
+                      return nlohmann::json{{"id", row.text(2)},
+                                            {"question", row.text(1)},
+                                            {"answer_template", row.text(3)},
+                                            {"category", row.isNull(4) ? nlohmann::json(nullptr) : nlohmann::json(row.text(4))}};
                     });
 }
 
 nlohmann::json matchKnowledge(Connection& connection, const Identity& identity, const MatchText& text) {
   return rankedRows(connection,
-                    "SELECT bm25(knowledge_search, 2.0, 1.0), k.id, k.document_id, k.title, k.content "
-                    "FROM knowledge_search JOIN knowledge_chunks k ON k.seq = knowledge_search.rowid "
-                    "WHERE knowledge_search MATCH ? AND k.user_id = ? AND k.tenant_id = ? "
-                    "ORDER BY bm25(knowledge_search, 2.0, 1.0), k.seq LIMIT ?",
-                    identity, text, [](const Query& row) {
-                      return nlohmann::json{{"id", row.text(1)},
-                                            {"document_id", row.text(2)},
-                                            {"title", row.text(3)},
-                                            {"snippet", assistant::shorten(row.text(4), 400)}};
+                    "SELECT bm25(knowledge_search, 2.0, 1.0), k.title, k.id, k.document_id, k.content, k.chunk_index, "
+                    "d.filename, d.file_type FROM knowledge_search "
+                    "JOIN knowledge_chunks k ON k.seq = knowledge_search.rowid "
+                    "JOIN knowledge_documents d ON d.id = k.document_id "
+                    "WHERE knowledge_search MATCH ? AND d.enabled = 1 AND " +
+                        std::string(documentVisibleToCaller) +
+                        " ORDER BY bm25(knowledge_search, 2.0, 1.0), k.seq LIMIT ?",
+                    identity, text, true, [](const Query& row) {
+                      return nlohmann::json{{"id", row.text(2)},
+                                            {"document_id", row.text(3)},
+                                            {"title", row.text(1)},
+                                            {"snippet", assistant::shorten(row.text(4), 400)},
+                                            {"content", row.text(4)},
+                                            {"chunk_index", row.integer(5)},
+                                            {"filename", row.text(6)},
+                                            {"file_type", row.isNull(7) ? nlohmann::json(nullptr) : nlohmann::json(row.text(7))}};
                     });
 }
 
 nlohmann::json matchWebsite(Connection& connection, const Identity& identity, const MatchText& text) {
   return rankedRows(connection,
-                    "SELECT bm25(website_search, 2.0, 1.0), w.id, w.page_url, w.page_title, w.chunk_text, "
+                    "SELECT bm25(website_search, 2.0, 1.0), w.page_title, w.id, w.page_url, w.chunk_text, "
                     "w.category FROM website_search JOIN website_passages w ON w.seq = website_search.rowid "
                     "WHERE website_search MATCH ? AND w.user_id = ? AND w.tenant_id = ? "
                     "ORDER BY bm25(website_search, 2.0, 1.0), w.seq LIMIT ?",
-                    identity, text, [](const Query& row) {
-                      return nlohmann::json{{"id", row.text(1)},
-                                            {"page_url", row.text(2)},
-                                            {"page_title", row.text(3)},
+                    identity, text, false, [](const Query& row) {
+                      return nlohmann::json{{"id", row.text(2)},
+                                            {"page_url", row.text(3)},
+                                            {"page_title", row.text(1)},
                                             {"chunk_text", row.text(4)},
                                             {"category", row.text(5)}};
                     });
@@ -145,25 +220,24 @@ std::int64_t lastSeq(Connection& connection, const char* table, const std::strin
 
 std::string addFaqTemplate(Connection& connection, const Identity& identity, const std::string& question,
                            const std::string& answerTemplate, TimePoint now) {
-  const auto id = newId();
-  connection
-      .query("INSERT INTO faq_templates (id, tenant_id, user_id, question, answer_template, created_at) "
-             "VALUES (?, ?, ?, ?, ?, ?)")
-      .bind(id).bind(identity.tenantId).bind(identity.userId).bind(question).bind(answerTemplate)
-      .bind(formatIsoTime(now)).run();
-  connection.query("INSERT INTO faq_search (rowid, question, answer) VALUES (?, ?, ?)")
-      .bind(lastSeq(connection, "faq_templates", id)).bind(question).bind(answerTemplate).run();
-  return id;
+  return createFaq(connection, identity, {question, answerTemplate, std::nullopt, {}, true, "manual"}, now)["id"];
 }
 
 std::string addKnowledgeChunk(Connection& connection, const Identity& identity, const std::string& documentId,
-                              const std::string& title, const std::string& content, TimePoint now) {
+                              const std::string& title, const std::string& content, TimePoint now,
+                              std::int64_t chunkIndex) {
   const auto id = newId();
+  const auto time = formatIsoTime(now);
+  // A passage written without its document gets one, named after the passage.
   connection
-      .query("INSERT INTO knowledge_chunks (id, document_id, tenant_id, user_id, title, content, created_at) "
-             "VALUES (?, ?, ?, ?, ?, ?, ?)")
+      .query("INSERT OR IGNORE INTO knowledge_documents (id, tenant_id, user_id, filename, source, chunk_count, "
+             "created_at, updated_at) VALUES (?, ?, ?, ?, 'manual', 1, ?, ?)")
+      .bind(documentId).bind(identity.tenantId).bind(identity.userId).bind(title).bind(time).bind(time).run();
+  connection
+      .query("INSERT INTO knowledge_chunks (id, document_id, tenant_id, user_id, title, content, chunk_index, "
+             "created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
       .bind(id).bind(documentId).bind(identity.tenantId).bind(identity.userId).bind(title).bind(content)
-      .bind(formatIsoTime(now)).run();
+      .bind(chunkIndex).bind(time).run();
   connection.query("INSERT INTO knowledge_search (rowid, title, content) VALUES (?, ?, ?)")
       .bind(lastSeq(connection, "knowledge_chunks", id)).bind(title).bind(content).run();
   return id;

@@ -56,6 +56,51 @@ CREATE TRIGGER website_passages_search_delete AFTER DELETE ON website_passages B
   DELETE FROM website_search WHERE rowid = old.seq;
 END;
 )sql"},
+      // Uploaded documents with their chunks; FAQ templates gain what their screen edits and the
+      // keywords join their index. Chunks belong to a document and go with it.
+      {"knowledge-002-documents", R"sql(
+CREATE TABLE knowledge_documents (
+  seq INTEGER PRIMARY KEY,
+  id TEXT NOT NULL UNIQUE,
+  tenant_id TEXT NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  filename TEXT NOT NULL,
+  file_type TEXT,
+  file_size_bytes INTEGER,
+  stored_name TEXT,
+  source TEXT NOT NULL DEFAULT 'upload',
+  processing_status TEXT NOT NULL DEFAULT 'completed',
+  processing_error TEXT,
+  document_summary TEXT,
+  snippet TEXT,
+  chunk_count INTEGER NOT NULL DEFAULT 0,
+  usage_count INTEGER NOT NULL DEFAULT 0,
+  enabled INTEGER NOT NULL DEFAULT 1,
+  shared_with_organization INTEGER NOT NULL DEFAULT 0,
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL,
+  last_used_at TEXT
+);
+CREATE INDEX knowledge_documents_user ON knowledge_documents(user_id, tenant_id);
+ALTER TABLE knowledge_chunks ADD COLUMN chunk_index INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX knowledge_chunks_document ON knowledge_chunks(document_id);
+
+ALTER TABLE faq_templates ADD COLUMN category TEXT;
+ALTER TABLE faq_templates ADD COLUMN keywords TEXT NOT NULL DEFAULT '[]';
+ALTER TABLE faq_templates ADD COLUMN enabled INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE faq_templates ADD COLUMN is_active INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE faq_templates ADD COLUMN usage_count INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE faq_templates ADD COLUMN organization_id TEXT;
+ALTER TABLE faq_templates ADD COLUMN source TEXT NOT NULL DEFAULT 'manual';
+ALTER TABLE faq_templates ADD COLUMN updated_at TEXT;
+DROP TRIGGER faq_templates_search_delete;
+DROP TABLE faq_search;
+CREATE VIRTUAL TABLE faq_search USING fts5(question, answer, keywords, tokenize = 'unicode61');
+INSERT INTO faq_search (rowid, question, answer, keywords) SELECT seq, question, answer_template, '' FROM faq_templates;
+CREATE TRIGGER faq_templates_search_delete AFTER DELETE ON faq_templates BEGIN
+  DELETE FROM faq_search WHERE rowid = old.seq;
+END;
+)sql"},
   };
 }
 

@@ -84,3 +84,40 @@ async function sessionHeaders(full: boolean): Promise<Record<string, string>> {
   }
   return headers;
 }
+
+export interface FormUploadAnswer {
+  status: number;
+  statusText: string;
+  bodyText: string;
+}
+
+export interface FormUploadOptions {
+  /** Bytes of the request body sent so far; the form's total as the browser counts it. */
+  onProgress?: (loaded: number, total: number) => void;
+  /** Raised at once, without a request, when no token or tenant is stored. */
+  notSignedInMessage: string;
+  signal?: AbortSignal;
+}
+
+/**
+ * A multipart POST with only the bearer token and the tenant, reporting how much of the body
+ * has gone out (fetch cannot). Any status resolves; the caller reads the answer. An empty or
+ * "/" base means the page's own origin.
+ */
+export async function postFormWithTokenAndTenant(path: string, form: FormData, options: FormUploadOptions): Promise<FormUploadAnswer> {
+  const config = apiConfig();
+  const headers = await sessionHeaders(false);
+  if (!headers.Authorization || !headers["X-Tenant-ID"]) throw new ApiError(options.notSignedInMessage);
+  const base = config.baseUrl === "" || config.baseUrl === "/" ? "/api" : config.baseUrl;
+  return new Promise((resolve, reject) => {
+    const request = new XMLHttpRequest();
+    request.open("POST", urlFor(base, path));
+    for (const [name, value] of Object.entries(headers)) request.setRequestHeader(name, value);
+    request.upload.onprogress = (event) => options.onProgress?.(event.loaded, event.lengthComputable ? event.total : 0);
+    request.onload = () => resolve({ status: request.status, statusText: request.statusText, bodyText: request.responseText });
+    request.onerror = () => reject(new TypeError("Failed to fetch"));
+    request.onabort = () => reject(new DOMException("The upload was cancelled", "AbortError"));
+    options.signal?.addEventListener("abort", () => request.abort(), { once: true });
+    request.send(form);
+  });
+}

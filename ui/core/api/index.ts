@@ -6,4 +6,7 @@ export { fetchWithAuth, type RawRequestOptions, type RequestOptions } from "./fe
 export { readEventStream, streamWithAuth } from "./eventStream";
 export { refreshAccessToken } from "./refresh";
 export { downloadFile, uploadFile, type DownloadedFile } from "./files";
-export { fetchSingleSignOn, fetchWithTokenAndTenant, postSignInRequest, type SingleSignOnOptions } from "./bypass";
+export {
+  fetchSingleSignOn, fetchWithTokenAndTenant, postFormWithTokenAndTenant, postSignInRequest,
+  type FormUploadAnswer, type FormUploadOptions, type SingleSignOnOptions,
+} from "./bypass";

@@ -30,6 +30,10 @@ const customers = lazyScreen(() => import("@/features/customers").then((feature)
 const integrations = lazyScreen(() => import("@/features/account").then((feature) => feature.IntegrationsScreen));
 const toneProfiles = lazyScreen(() => import("@/features/ai").then((feature) => feature.ToneProfilesScreen));
 const toneProfile = lazyScreen(() => import("@/features/ai").then((feature) => feature.ToneProfileDetailScreen));
+const knowledge = lazyScreen(() => import("@/features/knowledge").then((feature) => feature.KnowledgeScreen));
+const knowledgeActivity = lazyScreen(() => import("@/features/knowledge").then((feature) => feature.KnowledgeActivityScreen));
+const website = lazyScreen(() => import("@/features/knowledge").then((feature) => feature.WebsiteScreen));
+const faqResolved = lazyScreen(() => import("@/features/knowledge").then((feature) => feature.FaqResolvedScreen));
 const aiSettings = lazyScreen(async () => {
   const { PlaceholderScreen: Screen } = await import("./PlaceholderScreen");
   return () => <Screen route="settings/ai" title="AI settings" />;
@@ -66,10 +70,10 @@ export const signedInScreens: readonly ScreenRoute[] = [
   placeholder("settings/task-extraction", "Task extraction"),
   placeholder("settings/llm-provider", "AI provider"),
   placeholder("settings/email-instructions", "Email instructions"),
-  placeholder("knowledge", "Knowledge"),
-  placeholder("website", "Website"),
-  placeholder("knowledge-activity", "Knowledge activity"),
-  placeholder("faq-resolved", "Resolved FAQs"),
+  { path: "knowledge", element: <knowledge.Screen />, prefetch: knowledge.prefetch },
+  { path: "website", element: <website.Screen /> },
+  { path: "knowledge-activity", element: <knowledgeActivity.Screen /> },
+  { path: "faq-resolved", element: <faqResolved.Screen /> },
   placeholder("booking-activity", "Booking activity"),
   placeholder("bookings", "Bookings"),
   placeholder("calendar", "Calendar"),
