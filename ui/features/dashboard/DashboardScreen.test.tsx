@@ -22,6 +22,11 @@ vi.mock("./briefing/DailyBriefingCard", () => ({
 vi.mock("./replyAssistant/ReplyAssistantWidget", () => ({ ReplyAssistantWidget: () => <p>reply widget</p> }));
 vi.mock("./cards/CalendarBookingCard", () => ({ CalendarBookingCard: () => <p>calendar widget</p> }));
 vi.mock("@/features/account", () => ({ SyncSummaryCard: () => null }));
+vi.mock("@/features/knowledge", () => ({
+  KnowledgeSummaryCard: () => <p>knowledge card</p>,
+  FaqResolvedSummaryCard: () => <p>faq card</p>,
+  WebsiteSummaryCard: () => <p>website card</p>,
+}));
 vi.mock("@/features/mail", () => ({ getDrafts: vi.fn(), getEmail: vi.fn() }));
 vi.mock("./review/DraftReview", () => ({
   DraftReview: ({ open, loading, entries }: { open: boolean; loading?: boolean; entries: ReviewEntry[] }) =>
@@ -68,14 +73,15 @@ describe("the dashboard", () => {
   it("moving and hiding a widget in the customise dialog is kept across a new start", async () => {
     const { user, remount } = renderDashboard();
     await screen.findByText("calendar widget");
-    expect(shownWidgets()).toEqual(["daily-briefing", "reply-assistant", "calendar-booking"]);
+    expect(shownWidgets()).toEqual(["daily-briefing", "reply-assistant", "faq-resolved", "calendar-booking"]);
+    expect(screen.getByText("faq card")).toBeInTheDocument();
 
     await user.click(screen.getByRole("button", { name: "Customize dashboard" }));
     const dialog = await screen.findByRole("dialog");
     expect(within(dialog).getByRole("button", { name: "Save changes" })).toBeDisabled();
-    await user.click(within(dialog).getByRole("button", { name: "Move up: Calendar & Booking" }));
-    await user.click(within(dialog).getByRole("button", { name: "Move up: Calendar & Booking" }));
+    for (let step = 0; step < 3; step += 1) await user.click(within(dialog).getByRole("button", { name: "Move up: Calendar & Booking" }));
     await user.click(within(dialog).getByRole("button", { name: "Reply Assistant: Visible" }));
+    await user.click(within(dialog).getByRole("button", { name: "FAQ-resolved Emails: Visible" }));
     await user.click(within(dialog).getByRole("button", { name: "Save changes" }));
 
     await waitFor(() => expect(shownWidgets()).toEqual(["daily-briefing", "calendar-booking"]));
@@ -84,8 +90,11 @@ describe("the dashboard", () => {
       "daily-briefing:true:0",
       "calendar-booking:true:1",
       "reply-assistant:false:2",
-      "website-tool:true:3",
+      "faq-resolved:false:3",
+      "website-tool:true:4",
     ]);
+    // The three summary cards go together with their slot.
+    expect(screen.queryByText("knowledge card")).not.toBeInTheDocument();
 
     remount();
     await screen.findByText("calendar widget");

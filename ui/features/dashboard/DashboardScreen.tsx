@@ -6,6 +6,7 @@ import { useTexts } from "@/core/i18n";
 import { useGlobalRefresh } from "@/frame/globalRefresh";
 import { getDrafts, getEmail } from "@/features/mail";
 import { SyncSummaryCard } from "@/features/account";
+import { FaqResolvedSummaryCard, KnowledgeSummaryCard, WebsiteSummaryCard } from "@/features/knowledge";
 import { DailyBriefingCard } from "./briefing/DailyBriefingCard";
 import { CalendarBookingCard } from "./cards/CalendarBookingCard";
 import { ContactSupportDialog } from "./cards/ContactSupportDialog";
@@ -71,7 +72,13 @@ export function DashboardScreen() {
     ),
     "reply-assistant": () => <ReplyAssistantWidget onOpenEmail={openEmail} onHandled={bumpBriefing} />,
     "calendar-booking": () => <CalendarBookingCard />,
-    "faq-resolved": undefined,
+    "faq-resolved": () => (
+      <div className="dashboard-summary-cards">
+        {([["knowledge", KnowledgeSummaryCard], ["faq", FaqResolvedSummaryCard], ["website", WebsiteSummaryCard]] as const).map(([key, Card]) => (
+          <WidgetBoundary key={key} label={key} failedText={texts.widgetFailed} retryLabel={texts.tryAgain}><Card /></WidgetBoundary>
+        ))}
+      </div>
+    ),
     "website-tool": undefined,
     "deal-activity": undefined,
   };

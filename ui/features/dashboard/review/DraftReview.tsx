@@ -1,4 +1,4 @@
-import { DialogShell } from "../widgets/DialogShell";
+import { DraftReviewModal } from "@/features/mail";
 import type { ReviewEntry } from "./reviewEntries";
 
 export interface DraftReviewProps {
@@ -9,11 +9,7 @@ export interface DraftReviewProps {
   onComplete: () => void;
 }
 
-// Stand-in until the mail feature's review dialog is merged.
-export function DraftReview({ open, entries, loading, onClose }: DraftReviewProps) {
-  return (
-    <DialogShell open={open} onOpenChange={(isOpen) => !isOpen && onClose()} title="Review drafts" closeLabel="Close">
-      {loading || entries.length === 0 ? <p>Loading drafts...</p> : entries.map((entry) => <p key={entry.email_id}>{entry.email.subject}</p>)}
-    </DialogShell>
-  );
+/** The mail feature's review dialog, as the dashboard's widgets open it. */
+export function DraftReview({ open, entries, loading, onClose, onComplete }: DraftReviewProps) {
+  return <DraftReviewModal open={open} entries={entries} loading={loading} onClose={onClose} onCompleted={onComplete} />;
 }

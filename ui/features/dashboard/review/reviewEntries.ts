@@ -1,27 +1,6 @@
-import type { DraftToolFlags, Email, EmailDraft } from "@/features/mail";
+import type { Email, EmailDraft, ReviewEmail, ReviewEntry } from "@/features/mail";
 
-/** The e-mail as the review dialog shows it. */
-export interface ReviewEmail {
-  id: string;
-  from_email: string;
-  from_name?: string;
-  subject: string;
-  received_at: string;
-  body_text: string;
-}
-
-/** One draft handed to the review dialog. */
-export interface ReviewEntry extends Partial<DraftToolFlags> {
-  email_id: string;
-  email: ReviewEmail;
-  /** "temp" when the draft is not stored. */
-  draft_id: string;
-  draft_text: string;
-  /** "review" for drafts found ready, else the generation action. */
-  action: string;
-  faq_template_id?: string;
-  booking_link_used?: boolean;
-}
+export type { ReviewEntry };
 
 export interface ReadyDraftSources {
   getDrafts: () => Promise<EmailDraft[]>;
