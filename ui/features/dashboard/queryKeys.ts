@@ -12,4 +12,6 @@ export const dashboardKeys = {
   replyLanguage: dashboard.of("reply-language"),
   overview: (period: string, from: string, to: string) => dashboard.of("overview", period, from, to),
   toneProfiles: dashboard.of("tone-profiles"),
+  /** Quick-action labels come in the asking language. */
+  quickActions: (emailId: string, language: string) => dashboard.of("quick-actions", emailId, language),
 };

@@ -31,7 +31,7 @@ export function WaitingConversation({ group, language, chosen, texts, onChoose, 
   const email = group.latest;
   const [expanded, setExpanded] = useState(false);
   const actions = useApiQuery({
-    queryKey: [...dashboardKeys.all, "quick-actions", email.id, language],
+    queryKey: dashboardKeys.quickActions(email.id, language),
     queryFn: (signal) => getQuickActions(email.id, signal),
     onError: (error) => console.warn("[ReplyAssistant] quick actions:", error),
   });

@@ -1,7 +1,8 @@
 import { useEffect, useMemo, useState } from "react";
-import { useApiQuery } from "@/core/data";
+import { useApiQuery, useQueryClient } from "@/core/data";
+import { useLanguage } from "@/core/i18n";
 import { getUserProfile } from "@/core/session";
-import { createDraft, generateEmailDraft, getDraft, getReplyLanguage } from "@/features/mail";
+import { createDraft, generateEmailDraft, getDraft, getQuickActions, getReplyLanguage } from "@/features/mail";
 import { getHandledEmails, getMorningReady, markEmailsHandled } from "../api";
 import { dashboardKeys } from "../queryKeys";
 import type { ReviewEntry } from "../review/reviewEntries";
@@ -43,9 +44,20 @@ export async function loadReadyEntries(emails: readonly WaitingEmail[]): Promise
 /** The reply assistant's data, choices, batch generation and review hand-over. */
 export function useReplyAssistant(onHandled: () => void) {
   const pollInterval = useActivityInterval();
+  const queryClient = useQueryClient();
+  const { language: uiLanguage } = useLanguage();
   const query = useApiQuery({
     queryKey: dashboardKeys.morningReady,
-    queryFn: loadMorningReady,
+    queryFn: async (signal) => {
+      const loaded = await loadMorningReady(signal);
+      // Every waiting e-mail's quick actions are asked for at once, before the list renders;
+      // each row reads its answer under the same key.
+      for (const email of loaded.morningReady.emails) {
+        if (loaded.handled.includes(email.id)) continue;
+        void queryClient.prefetchQuery({ queryKey: dashboardKeys.quickActions(email.id, uiLanguage), queryFn: ({ signal: rowSignal }) => getQuickActions(email.id, rowSignal) });
+      }
+      return loaded;
+    },
     pollInterval,
     onError: (error) => console.warn("[ReplyAssistant] load failed:", error),
   });
