@@ -36,7 +36,7 @@ describe("dashboard", { skip }, () => {
     const api = serviceClient(harness.apiBase, session);
 
     // The briefing's first focus item is the service's top item, about a real demo message.
-    const briefing = page.getByRole("region", { name: "Dagens fokus" });
+    const briefing = page.getByRole("region", { name: "Daglig briefing" });
     const focus = briefing.locator("ol li").first();
     await focus.waitFor({ timeout: 20_000 });
     const served = await api("/daily-briefing");

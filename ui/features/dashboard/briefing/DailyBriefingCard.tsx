@@ -183,7 +183,7 @@ export function DailyBriefingCard({ refreshKey, onOpenEmail, onOpenDeal, onRevie
 
   const DayIcon = isDaytime(hour) ? Sun : Moon;
   return (
-    <WidgetFrame label={texts.todaysFocus} className="dashboard-glow">
+    <WidgetFrame label={texts.title} className="dashboard-glow">
       <div className="mb-4 flex items-start gap-3">
         <DayIcon className={`mt-1 size-6 ${isDaytime(hour) ? "text-amber-500" : "text-accent-500"}`} aria-hidden="true" />
         <div className="min-w-0 flex-1">

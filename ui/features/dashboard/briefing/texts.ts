@@ -2,6 +2,7 @@ import { defineTexts } from "@/core/i18n";
 
 export const briefingTexts = defineTexts({
   da: {
+    title: "Daglig briefing",
     morning: "Godmorgen",
     afternoon: "God eftermiddag",
     evening: "God aften",
@@ -30,6 +31,7 @@ export const briefingTexts = defineTexts({
     tryAgain: "Prøv igen",
   },
   en: {
+    title: "Daily Briefing",
     morning: "Good morning",
     afternoon: "Good afternoon",
     evening: "Good evening",
@@ -58,6 +60,7 @@ export const briefingTexts = defineTexts({
     tryAgain: "Try again",
   },
   no: {
+    title: "Daglig briefing",
     morning: "God morgen",
     afternoon: "God ettermiddag",
     evening: "God kveld",
@@ -86,6 +89,7 @@ export const briefingTexts = defineTexts({
     tryAgain: "Prøv igjen",
   },
   sv: {
+    title: "Daglig briefing",
     morning: "God morgon",
     afternoon: "God eftermiddag",
     evening: "God kväll",
@@ -114,6 +118,7 @@ export const briefingTexts = defineTexts({
     tryAgain: "Försök igen",
   },
   de: {
+    title: "Tägliches Briefing",
     morning: "Guten Morgen",
     afternoon: "Guten Tag",
     evening: "Guten Abend",
