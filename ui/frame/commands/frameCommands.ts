@@ -187,7 +187,7 @@ export const frameCommands: readonly FrameCommand[] = [
   {
     id: "review-drafts",
     icon: FileCheck2,
-    palette: { category: "ai", label: { da: "Gennemgå kladder", en: "Review drafts" } },
+    palette: { category: "action", label: { da: "Gennemgå kladder", en: "Review drafts" } },
     perform: goTo(`/inbox?${REVIEW_DRAFTS_PARAMETER}`),
   },
   {

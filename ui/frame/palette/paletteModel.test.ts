@@ -8,8 +8,8 @@ describe("palette filtering", () => {
   it("lists every palette command grouped in category order when the query is empty", () => {
     const { groups, listed } = filterPalette("", "en");
     expect(groups.map((group) => group.category)).toEqual(["ai", "navigation", "action", "search"]);
-    expect(listed).toHaveLength(14);
-    expect(listed.map((entry) => entry.index)).toEqual([...Array(14).keys()]);
+    expect(listed).toHaveLength(15);
+    expect(listed.map((entry) => entry.index)).toEqual([...Array(15).keys()]);
     expect(listed.map((entry) => entry.command.id)).not.toContain("open-command-palette");
   });
 
@@ -26,6 +26,7 @@ describe("palette filtering", () => {
     ["xyz", "en", []],
     ["søg", "da", ["Søg i emails"]],
     ["briefing", "da", ["Morning Briefing"]],
+    ["kladder", "da", ["Gennemgå kladder"]],
     ["  ", "en", []],
   ] as const)("the query %j in %s lists %j", (query, language, expected) => {
     expect(labels(query, language)).toEqual(expected);

@@ -25,6 +25,8 @@ vi.mock("../api", () => ({
   matchFAQs: vi.fn(),
   matchKnowledgeDocuments: vi.fn(),
   matchWebsitePages: vi.fn(),
+  getDrafts: vi.fn(),
+  getReplyLanguage: vi.fn(),
 }));
 vi.mock("@/features/account", async (importOriginal) => ({
   ...(await importOriginal<typeof import("@/features/account")>()),
@@ -96,6 +98,28 @@ beforeEach(() => {
   mocked.getQuickActions.mockResolvedValue([]);
   mocked.getAttachments.mockResolvedValue([]);
   for (const match of [mocked.matchFAQs, mocked.matchKnowledgeDocuments, mocked.matchWebsitePages]) match.mockResolvedValue([]);
+  mocked.getDrafts.mockResolvedValue([]);
+  mocked.getReplyLanguage.mockResolvedValue("da");
+});
+
+describe("the review of ready drafts", () => {
+  const draft = (id: string, emailId: string) => ({ id, status: "draft", incoming_email_id: emailId, text: `Svar ${id}`, created_at: "", metadata: {} });
+
+  it("is offered with the number of e-mails whose draft waits, and opens on them", async () => {
+    mocked.getDrafts.mockResolvedValue([draft("d3", "e1"), draft("d2", "e2"), draft("d1", "e1")]);
+    renderInbox();
+    await userEvent.click(await screen.findByRole("button", { name: "Gennemgå kladder (2)" }));
+    const dialog = await screen.findByRole("dialog", { name: "Gennemgå kladder" });
+    expect(await within(dialog).findByTestId("review-position")).toHaveTextContent("1 af 2");
+    expect(within(dialog).getByText("Svar d3")).toBeInTheDocument();
+  });
+
+  it("opens from the palette's address, or says that nothing waits", async () => {
+    renderInbox("/inbox?review");
+    expect(await screen.findByText("Ingen kladder er klar til gennemgang")).toBeInTheDocument();
+    expect(screen.queryByRole("button", { name: /Gennemgå kladder/ })).toBeNull();
+    expect(screen.queryByRole("dialog")).toBeNull();
+  });
 });
 
 describe("the list", () => {

@@ -152,6 +152,26 @@ describe("stepping through the drafts", () => {
     expect(screen.queryByRole("alert")).toBeNull();
   });
 
+  it("keeps its decisions when the caller passes the same entries anew, and starts over on new ones", async () => {
+    const { wrapper: Wrapper } = createQueryWrapper();
+    const view = (ids: string[]) => (
+      <Wrapper>
+        <MemoryRouter>
+          <DraftReviewModal open entries={ids.map((id) => entry(id))} onClose={vi.fn()} onCompleted={vi.fn()} />
+        </MemoryRouter>
+      </Wrapper>
+    );
+    const { rerender } = render(view(["a", "b"]));
+    await userEvent.click(button(texts.skip));
+    rerender(view(["a", "b"]));
+    expect(position()).toBe("2 af 2");
+    expect(dotStatuses()).toEqual(["skipped", "none"]);
+    rerender(view(["c", "d"]));
+    expect(position()).toBe("1 af 2");
+    expect(dotStatuses()).toEqual(["none", "none"]);
+    expect(screen.getByText("Kære c,")).toBeInTheDocument();
+  });
+
   it("keeps each entry's edit when moving between entries", async () => {
     renderModal();
     await userEvent.click(button(texts.edit));

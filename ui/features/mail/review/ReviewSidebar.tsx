@@ -2,7 +2,7 @@ import { ComposerSuggestions } from "../composer/ComposerSuggestions";
 import { ReplyLanguageMenu } from "../composer/ReplyLanguageMenu";
 import type { ComposerTextSet } from "../composer/texts";
 import { chipToneClasses } from "../detail/actionBar/actionBarModel";
-import { originalPreview, usedTools, type ReviewEntry } from "./reviewModel";
+import { originalPreview, originalText, usedTools, type ReviewEntry } from "./reviewModel";
 import type { ReviewTextSet } from "./texts";
 import type { DraftReview } from "./useDraftReview";
 import type { ReviewTools } from "./useReviewTools";
@@ -31,7 +31,7 @@ function Field({ label, children }: { label: string; children: React.ReactNode }
 /** The e-mail beside its draft: sender, subject, the tools used, other replies and the original. */
 export function ReviewSidebar({ entry, review, tools, showCrm, languageMenuOpen, onLanguageMenuOpen, onPickContext, texts, composerTexts }: ReviewSidebarProps) {
   const used = usedTools(entry);
-  const original = originalPreview(entry.email.body_text ?? entry.email.body);
+  const original = originalPreview(originalText(entry.email));
   return (
     <aside className="flex min-h-0 flex-col gap-4 overflow-y-auto border-r border-line p-5 w-80 shrink-0">
       <Field label={texts.from}>

@@ -1,4 +1,4 @@
-import { clampIndex, nextIndex, originalPreview, remainingCount, sendAllQueue, needsStoring, usedTools, type ReviewEntry, type ReviewStatuses } from "./reviewModel";
+import { clampIndex, nextIndex, originalPreview, originalText, remainingCount, sendAllQueue, needsStoring, usedTools, type ReviewEntry, type ReviewStatuses } from "./reviewModel";
 
 function entry(id: string, extra: Partial<ReviewEntry> = {}): ReviewEntry {
   return {
@@ -82,6 +82,12 @@ describe("the original e-mail", () => {
     expect(preview.text.split("\n")).toHaveLength(20);
     expect(preview.text.endsWith("linje 20")).toBe(true);
     expect(preview.more).toBe(true);
+  });
+
+  it("reads a body that came only as HTML as plain text", () => {
+    const email = { id: "a", from_email: "a@firma.dk", subject: "Hej", received_at: "", body_html: "<p>Hej Bo</p><p>Tak &amp; farvel</p>" };
+    expect(originalText(email)).toBe("Hej Bo\n\nTak & farvel");
+    expect(originalText({ ...email, body_text: "Ren tekst" })).toBe("Ren tekst");
   });
 
   it("shows exactly 20 lines whole", () => {

@@ -1,4 +1,5 @@
 import type { Email } from "../api";
+import { readableTextFromHtml } from "../mailText";
 
 /** The draft id of a draft that was written but never stored. */
 export const TEMP_DRAFT_ID = "temp";
@@ -73,6 +74,12 @@ export function usedTools(entry: ReviewEntry): ReviewTool[] {
 }
 
 export const ORIGINAL_LINES = 20;
+
+/** The e-mail's plain text; a caller that has only the HTML body gets it as readable text. */
+export function originalText(email: ReviewEmail): string {
+  if (email.body_text?.trim()) return email.body_text;
+  return readableTextFromHtml(email.body_html ?? email.body ?? "");
+}
 
 /** The first lines of the e-mail's text, and whether there is more of it. */
 export function originalPreview(bodyText: string | undefined): { text: string; more: boolean } {

@@ -102,11 +102,12 @@ export function useDraftReview(input: DraftReviewInput) {
     [],
   );
 
-  // A new list of entries starts over.
-  const shownEntries = useRef(entries);
+  // A new list of entries starts over; the same entries in a fresh array (a caller's render) do not.
+  const entriesKey = entries.map((entry) => `${entry.email_id}\u0000${entry.draft_id}`).join("\u0001");
+  const shownEntries = useRef(entriesKey);
   useLayoutEffect(() => {
-    if (shownEntries.current === entries) return;
-    shownEntries.current = entries;
+    if (shownEntries.current === entriesKey) return;
+    shownEntries.current = entriesKey;
     const start = clampIndex(latest.current.input.startIndex, entries.length);
     const texts = startingTexts(entries);
     generation.current?.abort();
@@ -120,7 +121,7 @@ export function useDraftReview(input: DraftReviewInput) {
     setContextEmails([]);
     history.reset(entries[start]?.draft_text ?? "");
     paragraphs.clearSelection();
-  }, [entries, history, paragraphs]);
+  }, [entriesKey, entries, history, paragraphs]);
 
   const storedLanguage = useApiQuery({
     queryKey: composerKeys.replyLanguage,
@@ -301,9 +302,13 @@ export function useDraftReview(input: DraftReviewInput) {
     const entry = latest.current.current;
     setConfirmation(null);
     if (!entry || latest.current.statuses[entry.email_id]) return;
-    if (entry.draft_id !== TEMP_DRAFT_ID) {
-      const feedback = { thumbs_down: true, feedback_text: latest.current.input.texts.deletedByUser };
-      submitDraftFeedback(entry.draft_id, feedback)
+    // A text stored by a failed send goes too, or it would wait as a draft of its own.
+    const storedId = stored.current.get(entry.email_id)?.draftId;
+    stored.current.delete(entry.email_id);
+    const feedback = { thumbs_down: true, feedback_text: latest.current.input.texts.deletedByUser };
+    for (const draftId of [entry.draft_id, storedId]) {
+      if (!draftId || draftId === TEMP_DRAFT_ID) continue;
+      submitDraftFeedback(draftId, feedback)
         .catch((failure: unknown) => console.warn("[DraftReview] delete feedback:", failure))
         .finally(() => invalidateMail(entry.email_id));
     }

@@ -3,7 +3,7 @@ import { useLanguage } from "@/core/i18n";
 import { getQuickActions, type FaqMatch, type KnowledgeMatch, type QuickAction, type WebsiteMatch } from "../api";
 import { loadMatches } from "../detail/matches";
 import { mailKeys } from "../queryKeys";
-import type { ReviewEntry } from "./reviewModel";
+import { originalText, type ReviewEntry } from "./reviewModel";
 
 export interface ReviewTools {
   quickActions: QuickAction[] | undefined;
@@ -21,7 +21,7 @@ export function useReviewTools(entry: ReviewEntry | undefined): ReviewTools {
   const { language } = useLanguage();
   const id = entry?.email_id;
   const subject = entry?.email.subject ?? "";
-  const bodyText = entry?.email.body_text ?? entry?.email.body ?? "";
+  const bodyText = entry ? originalText(entry.email) : "";
   const hasText = subject.trim() !== "" || bodyText.trim() !== "";
 
   const matches = useApiQuery({
