@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "core/Time.h"
+#include "calendar/CalendarStore.h"
 #include "core/UserTimeZone.h"
 #include "db/Database.h"
 #include "drafts/PreparedDrafts.h"
@@ -63,6 +64,28 @@ class Briefing : public MailTest {
     return formatCivilDate(std::chrono::sys_days(zone->dateOf(now_)) + std::chrono::days(plusDays));
   }
 
+  // A session for the service's clock set to `instant` (the earlier token may not be valid then).
+  Session at(TimePoint instant) {
+    now_ = instant;
+    service_.setClock(instant);
+    const auto login = json(service_.post("/api/auth/login", {{"email", user_.email}, {"password", user_.password}}));
+    auto session = user_;
+    session.token = login["token"];
+    return session;
+  }
+
+  void meeting(const Session& session, const std::string& title, TimePoint start) {
+    service_.app().database().transaction([&](Connection& connection) {
+      calendar::CalendarEvent event;
+      event.title = title;
+      event.start = start;
+      event.end = start + hours(1);
+      event.provider = "outlook";
+      event.calendarId = "primary";
+      calendar::CalendarStore::insert(connection, {session.tenantId, session.userId, {}}, event, now_);
+    });
+  }
+
   // A deal whose last news is `daysAgo` old.
   std::string dealLastHeardOf(const Session& session, const std::string& title, int daysAgo) {
     const auto deal = expect(201, "POST", "/deals", session, {{"title", title}, {"value", 20000}});
@@ -102,51 +125,67 @@ TEST_F(Briefing, AFreshAccountGetsValidEmptyAnswersEverywhere) {
   EXPECT_TRUE(expect(200, "GET", "/morning-ready/handled", user_)["email_ids"].empty());
 }
 
-// The fixture day: a reply overdue for three days, a task overdue since yesterday, one due
-// today, a deal without news for three weeks, fresh mail that can wait, and a newsletter.
+// The fixture day at 10:00: a reply overdue for three days, a meeting at 11:00 and one at 15:00,
+// a task overdue since yesterday, one due today, a deal without news for three weeks; and what
+// must stay out: fresh mail that can wait, a newsletter, the morning's meeting that is over,
+// tomorrow's meeting, a task due later and a deal with recent news.
 TEST_F(Briefing, RanksTheDayAndPointsEachItemAtWhatItIsAbout) {
-  importMessages(user_, {question("overdue", "Lene Holm", "lene@bageriet.dk", 72),
+  const auto zone = UserTimeZone::named(UserTimeZone::fallbackName());
+  const auto day = zone->dateOf(std::chrono::system_clock::now());
+  const auto user = at(zone->at(day, hours(10)));
+  meeting(user, "Møde med Lene", zone->at(day, hours(11)));
+  meeting(user, "Statusmøde", zone->at(day, hours(15)));
+  meeting(user, "Morgenmøde", zone->at(day, hours(8)));
+  meeting(user, "I morgen", zone->at(std::chrono::sys_days(day) + std::chrono::days(1), hours(11)));
+  importMessages(user, {question("overdue", "Lene Holm", "lene@bageriet.dk", 72),
                          question("fresh", "Per Hansen", "per@hansen-vvs.dk", 2),
                          {"letter", "Nyhedsbrev december", "Læs om vores nyheder i december.", "Nyhedsbrev",
                           "news@shop.dk", 80}});
   const auto overdueTask =
-      expect(201, "POST", "/tasks", user_, {{"title", "Send faktura til bageriet"}, {"due_date", today(-1)}})["id"];
-  const auto todayTask = expect(201, "POST", "/tasks", user_, {{"title", "Ring til Per"}, {"due_date", today()}})["id"];
-  expect(201, "POST", "/tasks", user_, {{"title", "Senere"}, {"due_date", today(5)}});
-  const auto quietDeal = dealLastHeardOf(user_, "Webshop til Bageriet", 21);
-  dealLastHeardOf(user_, "Nyt logo", 2);
+      expect(201, "POST", "/tasks", user, {{"title", "Send faktura til bageriet"}, {"due_date", today(-1)}})["id"];
+  const auto todayTask = expect(201, "POST", "/tasks", user, {{"title", "Ring til Per"}, {"due_date", today()}})["id"];
+  expect(201, "POST", "/tasks", user, {{"title", "Senere"}, {"due_date", today(5)}});
+  const auto quietDeal = dealLastHeardOf(user, "Webshop til Bageriet", 21);
+  dealLastHeardOf(user, "Nyt logo", 2);
 
   for (const auto& language : {std::string("en"), std::string("da")}) {
     SCOPED_TRACE(language);
-    const auto items = expect(200, "POST", "/daily-briefing/refresh", user_, nlohmann::json::object(), language)["priority_items"];
-    ASSERT_EQ(items.size(), 4u) << items.dump(2);
+    const auto items = expect(200, "POST", "/daily-briefing/refresh", user, nlohmann::json::object(), language)["priority_items"];
+    ASSERT_EQ(items.size(), 6u) << items.dump(2);
     EXPECT_EQ(items[0]["type"], "email");
-    EXPECT_EQ(items[0]["email_id"], idOf(user_, "overdue"));
+    EXPECT_EQ(items[0]["email_id"], idOf(user, "overdue"));
     EXPECT_EQ(items[0]["action"]["type"], "reply");
-    EXPECT_EQ(items[0]["action"]["email_id"], idOf(user_, "overdue"));
+    EXPECT_EQ(items[0]["action"]["email_id"], idOf(user, "overdue"));
     EXPECT_GE(items[0]["waiting_hours"].get<double>(), 71.9);
     EXPECT_EQ(items[0]["title"], language == "en" ? "Reply to Lene Holm" : "Svar Lene Holm");
-    EXPECT_EQ(items[1]["task_id"], overdueTask);
-    EXPECT_EQ(items[1]["action"]["type"], "view_task");
-    EXPECT_EQ(items[2]["task_id"], todayTask);
-    EXPECT_EQ(items[3]["type"], "deal");
-    EXPECT_EQ(items[3]["action"]["deal_id"], quietDeal);
-    EXPECT_EQ(items[3]["action"]["type"], "view_deal");
+    EXPECT_EQ(items[1]["type"], "meeting");
+    EXPECT_EQ(items[1]["title"], "Møde med Lene");
+    EXPECT_EQ(items[1]["subtitle"], language == "en" ? "Meeting at 11:00" : "Møde kl. 11:00");
+    EXPECT_EQ(items[2]["task_id"], overdueTask);
+    EXPECT_EQ(items[2]["action"]["type"], "view_task");
+    EXPECT_EQ(items[3]["task_id"], todayTask);
+    EXPECT_EQ(items[4]["title"], "Statusmøde");
+    EXPECT_EQ(items[5]["type"], "deal");
+    EXPECT_EQ(items[5]["action"]["deal_id"], quietDeal);
+    EXPECT_EQ(items[5]["action"]["type"], "view_deal");
   }
 
-  const auto stats = expect(200, "GET", "/daily-briefing", user_)["stats"];
+  const auto briefing = expect(200, "GET", "/daily-briefing", user);
+  EXPECT_EQ(briefing["greeting"], "Good morning, Test!");
+  const auto& stats = briefing["stats"];
+  EXPECT_EQ(stats["meetings_today"], 2);
   EXPECT_EQ(stats["emails_waiting"], 2);  // both questions of the week, the fresh one too
   EXPECT_EQ(stats["tasks_due_today"], 1);
   EXPECT_EQ(stats["tasks_overdue"], 1);
   EXPECT_EQ(stats["active_deals"], 2);
 
   // A prepared draft turns the reply into "view the draft".
-  drafts::prepareReplyDrafts(service_.app().database(), now_, {user_.tenantId, user_.userId, {}});
-  const auto first = expect(200, "POST", "/daily-briefing/refresh", user_)["priority_items"][0];
+  drafts::prepareReplyDrafts(service_.app().database(), now_, {user.tenantId, user.userId, {}});
+  const auto first = expect(200, "POST", "/daily-briefing/refresh", user)["priority_items"][0];
   EXPECT_EQ(first["action"]["type"], "view_draft");
   EXPECT_EQ(first["action"]["draft_id"], first["draft_id"]);
-  EXPECT_EQ(expect(200, "GET", "/drafts/" + first["draft_id"].get<std::string>(), user_)["incoming_email_id"],
-            idOf(user_, "overdue"));
+  EXPECT_EQ(expect(200, "GET", "/drafts/" + first["draft_id"].get<std::string>(), user)["incoming_email_id"],
+            idOf(user, "overdue"));
 }
 
 TEST_F(Briefing, WaitingMailStartsAtTheThresholdAndEndsWithANewerMessageOrAnAnswer) {

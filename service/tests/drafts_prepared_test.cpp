@@ -122,6 +122,13 @@ TEST_F(PreparedDrafts, ASentOrDeletedDraftIsClearedAndNeverWrittenAgain) {
       {"all deleted", [](TestService& service, const Session& session, const std::string&) {
          EXPECT_EQ(service.remove("/api/drafts/all", session.headers())->status, 200);
        }},
+      {"answered from the composer", [](TestService& service, const Session& session, const std::string&) {
+         const auto result = service.post("/api/emails/send",
+                                           {{"to", kQuestion.fromEmail}, {"subject", "Re: " + kQuestion.subject},
+                                            {"body", "Hej Lene,\n\nDet sender jeg i morgen.\n\nAnna"}},
+                                           session.headers());
+         EXPECT_EQ(result->status, 201);
+       }},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.name);
@@ -141,6 +148,28 @@ TEST_F(PreparedDrafts, ASentOrDeletedDraftIsClearedAndNeverWrittenAgain) {
     EXPECT_TRUE(draftsByEmail(session).empty());
     EXPECT_EQ(get("/emails/" + emailId, session)["has_draft"], false);
   }
+}
+
+// The user's own draft is theirs: an answer retires only what the assistant wrote, and no
+// prepared draft is written over it.
+TEST_F(PreparedDrafts, TheUsersOwnDraftIsNeitherReplacedNorRetired) {
+  importMessages(user_, {kQuestion});
+  const auto emailId = idOf(user_, kQuestion.id);
+  const auto own = service_.post("/api/emails/" + emailId + "/create-draft", {{"reply_text", "Mit eget svar"}},
+                                 user_.headers());
+  ASSERT_EQ(own->status, 201);
+  drafts::prepareReplyDrafts(service_.app().database(), now_, {user_.tenantId, user_.userId, {}});
+  auto drafts = draftsByEmail(user_);
+  ASSERT_EQ(drafts.size(), 1u);
+  EXPECT_EQ(drafts.at(emailId)["reply_text"], "Mit eget svar");
+
+  ASSERT_EQ(service_.post("/api/emails/send",
+                          {{"to", kQuestion.fromEmail}, {"subject", "Re: " + kQuestion.subject}, {"body", "Svar sendt"}},
+                          user_.headers())->status, 201);
+  drafts = draftsByEmail(user_);
+  ASSERT_EQ(drafts.size(), 1u);
+  EXPECT_EQ(drafts.at(emailId)["reply_text"], "Mit eget svar");
+  EXPECT_EQ(get("/emails/" + emailId, user_)["has_draft"], true);
 }
 
 TEST_F(PreparedDrafts, AnotherAccountNeitherSeesNorReachesThem) {

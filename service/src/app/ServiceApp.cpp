@@ -12,6 +12,7 @@
 #include "customers/routes.h"
 #include "deals/routes.h"
 #include "drafts/routes.h"
+#include "feedback/routes.h"
 #include "integrations/routes.h"
 #include "knowledge/routes.h"
 #include "mail/ImportRoutes.h"
@@ -24,6 +25,9 @@
 #include "styles/routes.h"
 #include "sync_history/routes.h"
 #include "tasks/routes.h"
+#include "calendar/routes.h"
+#include "bookings/routes.h"
+#include "agents/routes.h"
 
 namespace norva {
 
@@ -44,7 +48,11 @@ void registerAllRoutes(Router& router, ServiceContext& context) {
   registerDraftRoutes(router, context);
   registerCustomerRoutes(router, context);
   registerTaskRoutes(router, context);
+  registerCalendarRoutes(router, context);
+  registerBookingRoutes(router, context);
+  registerAgentRoutes(router, context);
   registerBriefingRoutes(router, context);
+  registerFeedbackRoutes(router, context);
 }
 
 namespace {

@@ -1,8 +1,24 @@
 #include "briefing/TodaysMeetings.h"
 
+#include <chrono>
+
+#include "calendar/CalendarStore.h"
+
 namespace norva::briefing {
 
-// The calendar store is not part of the service yet; until it is, a day has no meetings.
-std::vector<Meeting> todaysMeetings(Connection&, const Identity&, const UserTimeZone&, TimePoint) { return {}; }
+std::vector<Meeting> todaysMeetings(Connection& connection, const Identity& identity, const UserTimeZone& zone,
+                                    TimePoint now) {
+  const auto today = zone.dateOf(now);
+  calendar::EventRange range;
+  range.start = now;
+  range.end = zone.startOf(std::chrono::sys_days(today) + std::chrono::days(1));
+  std::vector<Meeting> meetings;
+  for (const auto& event : calendar::CalendarStore::list(connection, identity, range)) {
+    // A day-long entry (a holiday, a trip) is no meeting to prepare for.
+    if (event.allDay || event.end <= now) continue;
+    meetings.push_back({event.id, event.title, event.start, std::nullopt});
+  }
+  return meetings;
+}
 
 }  // namespace norva::briefing

@@ -18,7 +18,7 @@ struct Meeting {
   std::string id;
   std::string title;
   TimePoint start;
-  std::optional<std::string> emailId;  // the mail the meeting was booked from, when known
+  std::optional<std::string> emailId;  // the mail the meeting was agreed in, when known
 };
 
 // The user's meetings of their day that have not ended yet, earliest first.

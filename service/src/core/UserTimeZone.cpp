@@ -80,6 +80,11 @@ CivilDate UserTimeZone::dateOf(TimePoint instant) const {
   return CivilDate(std::chrono::floor<std::chrono::days>(local));
 }
 
+std::chrono::minutes UserTimeZone::timeOfDay(TimePoint instant) const {
+  const auto local = std::chrono::floor<seconds>(instant) + offsetAt(instant);
+  return std::chrono::floor<std::chrono::minutes>(local - std::chrono::floor<std::chrono::days>(local));
+}
+
 TimePoint UserTimeZone::at(CivilDate date, std::chrono::minutes timeOfDay) const {
   // The wall-clock time read as UTC, corrected by the offset in force there; a second pass
   // settles it when the first guess landed on the other side of a change.

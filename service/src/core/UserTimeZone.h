@@ -24,6 +24,8 @@ class UserTimeZone {
 
   const std::string& name() const { return name_; }
   CivilDate dateOf(TimePoint instant) const;
+  // The wall-clock time of `instant` in this zone, as minutes since local midnight.
+  std::chrono::minutes timeOfDay(TimePoint instant) const;
   // The first instant of `date` in this zone (midnight, or the first hour that exists when a
   // daylight-saving change skips midnight).
   TimePoint startOf(CivilDate date) const;

@@ -1,8 +1,10 @@
 #include "auth/migrations.h"
 #include "briefing/migrations.h"
+#include "calendar/migrations.h"
 #include "customers/migrations.h"
 #include "deals/migrations.h"
 #include "drafts/migrations.h"
+#include "feedback/migrations.h"
 #include "db/Migrations.h"
 #include "integrations/migrations.h"
 #include "knowledge/migrations.h"
@@ -25,7 +27,9 @@ std::vector<Migration> allMigrations() {
                       integrationMigrations, knowledgeMigrations, customerMigrations, dealMigrations,
                       styleMigrations, draftMigrations,
                       taskMigrations,
-                      briefingMigrations}) {
+                      calendarMigrations,
+                      briefingMigrations,
+                      feedbackMigrations}) {
     auto steps = domain();
     all.insert(all.end(), steps.begin(), steps.end());
   }

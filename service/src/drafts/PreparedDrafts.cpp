@@ -68,7 +68,22 @@ nlohmann::json toolFlags(const ToolFlags& tools) {
 
 }  // namespace
 
+void retireAnsweredDrafts(Connection& connection, const Identity& identity, TimePoint now) {
+  connection
+      .query("UPDATE email_drafts SET status = 'answered', updated_at = ? WHERE user_id = ? AND tenant_id = ? "
+             "AND status = 'draft' AND json_extract(metadata, '$.prepared') = 1 AND email_seq IN "
+             "(SELECT seq FROM emails WHERE user_id = ? AND tenant_id = ? AND is_replied = 1 AND has_draft = 1)")
+      .bind(formatIsoTime(now)).bind(identity.userId).bind(identity.tenantId).bind(identity.userId)
+      .bind(identity.tenantId).run();
+  if (connection.changes() == 0) return;
+  connection
+      .query("UPDATE emails SET has_draft = 0 WHERE user_id = ? AND tenant_id = ? AND has_draft = 1 AND is_replied = 1 "
+             "AND NOT EXISTS (SELECT 1 FROM email_drafts d WHERE d.email_seq = emails.seq AND d.status = 'draft')")
+      .bind(identity.userId).bind(identity.tenantId).run();
+}
+
 std::size_t prepareReplyDrafts(Database& database, TimePoint now, const Identity& identity) {
+  database.transaction([&](Connection& connection) { retireAnsweredDrafts(connection, identity, now); });
   std::vector<Candidate> found;
   std::string replyLanguage = "auto";
   std::string userName;

@@ -6,6 +6,7 @@
 #include "http/Identity.h"
 
 namespace norva {
+class Connection;
 class Database;
 }
 
@@ -21,5 +22,9 @@ inline constexpr std::size_t maxPreparedPerArrival = 100;
 
 // Writes the missing drafts; returns how many were written. Safe to run twice at once.
 std::size_t prepareReplyDrafts(Database& database, TimePoint now, const Identity& identity);
+
+// A prepared draft of a message the user has since answered (from the program or straight in the
+// mailbox) is no longer wanted; drafts the user wrote or saved are kept.
+void retireAnsweredDrafts(Connection& connection, const Identity& identity, TimePoint now);
 
 }  // namespace norva::drafts

@@ -21,6 +21,10 @@ namespace {
 
 constexpr std::string_view apiPrefix = "/api";
 
+// Routes whose pattern starts with one of these are pages for any browser, served at the root
+// ("/book/<owner>/<slug>") rather than under /api.
+bool isPublicPageSegment(std::string_view segment) { return segment == "book"; }
+
 std::vector<std::string> splitPath(std::string_view path) {
   std::vector<std::string> segments;
   while (!path.empty()) {
@@ -178,12 +182,13 @@ void Router::route(const RawRequest& raw, BodySource& body, Response& response) 
   }
 
   std::string_view path = raw.path;
-  if (path.substr(0, apiPrefix.size()) != apiPrefix ||
-      (path.size() > apiPrefix.size() && path[apiPrefix.size()] != '/')) {
-    throw notFound("Not found");
-  }
-  path.remove_prefix(apiPrefix.size());
+  const bool inApi = path.substr(0, apiPrefix.size()) == apiPrefix &&
+                     (path.size() == apiPrefix.size() || path[apiPrefix.size()] == '/');
+  if (inApi) path.remove_prefix(apiPrefix.size());
   const auto segments = splitPath(path);
+  // Public pages live at the root, everything else under /api, never both.
+  const bool publicPage = !segments.empty() && isPublicPageSegment(segments.front());
+  if (inApi == publicPage) throw notFound("Not found");
   const std::string method = raw.method == "HEAD" ? "GET" : raw.method;
 
   const Route* found = nullptr;

@@ -6,6 +6,7 @@
 #include "core/Crypto.h"
 #include "db/Connection.h"
 #include "db/Database.h"
+#include "drafts/PreparedDrafts.h"
 #include "mail/EmailRecords.h"
 #include "mail/MailImport.h"
 
@@ -72,6 +73,7 @@ std::string sendMail(Database& database, TimePoint now, const Identity& identity
   message.language = assistant::detectLanguage(mail.body);
   importMailbox(database, now, {identity.tenantId, identity.userId, mailbox.provider, mailbox.ownerEmail},
                 {message});
+  database.transaction([&](Connection& connection) { drafts::retireAnsweredDrafts(connection, identity, now); });
   return database.read([&](Connection& connection) {
     auto row = connection.query("SELECT id FROM emails WHERE user_id = ? AND provider_message_id = ?");
     row.bind(identity.userId).bind(message.provider_message_id).step();
