@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   qtkeychain-qt6-dev
-  libboost-dev libcpp-httplib-dev nlohmann-json3-dev libsodium-dev libsqlite3-dev libssl-dev libgmime-3.0-dev libicu-dev
+  libboost-dev libcpp-httplib-dev nlohmann-json3-dev libsodium-dev libsqlite3-dev libssl-dev libgmime-3.0-dev libicu-dev libgumbo-dev
   libpoppler-cpp-dev libzip-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool trayer imagemagick

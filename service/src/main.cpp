@@ -14,6 +14,7 @@
 #include "app/CommandLine.h"
 #include "app/DemoAccount.h"
 #include "calendar/DemoCalendar.h"
+#include "knowledge/DemoKnowledge.h"
 #include "app/ImportMailCommand.h"
 #include "app/ServiceApp.h"
 #include "deals/DemoPipeline.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
       norva::deals::ensureDemoPipeline(app.context(), account.tenantId, account.userId);
       norva::styles::ensureDemoStyle(app.context(), account.tenantId, account.userId);
       norva::calendar::ensureDemoCalendar(app.context(), account.tenantId, account.userId);
+      norva::knowledge::ensureDemoKnowledge(app.context(), account.tenantId, account.userId);
       const bool defaultPassword = settings.demoPassword == norva::ServiceSettings{}.demoPassword;
       writeLine("Demo sign-in: " + settings.demoEmail + " / " +
                 (defaultPassword ? settings.demoPassword : "(the --demo-password given)"));

@@ -78,10 +78,11 @@ describe("knowledge", { skip }, () => {
   });
 
   it("uploads a PDF and a Word file, indexes both and finds the right passage in the search tester", { timeout: 180_000 }, async () => {
+    const before = (await api("/knowledge/documents")).length;
     const page = await openPage("da", "light");
     await page.goto(harness.url("/knowledge"));
     await page.getByRole("heading", { name: "Vidensbase" }).waitFor();
-    await page.getByText("Ingen FAQ'er endnu").waitFor();
+    await page.getByRole("tab", { name: `Dokumenter (${before})` }).waitFor();
 
     await page.getByLabel("Upload filer").setInputFiles([
       { name: "delivery-terms.pdf", mimeType: "application/pdf", buffer: await readFile(path.join(fixtures, "delivery-terms.pdf")) },
@@ -95,24 +96,24 @@ describe("knowledge", { skip }, () => {
     await dialog.getByRole("button", { name: "Luk", exact: true }).last().click();
     await dialog.waitFor({ state: "detached" });
 
-    const documents = await api("/knowledge/documents");
-    assert.deepEqual(documents.map((document) => document.filename).sort(), ["delivery-terms.pdf", "faq.docx"]);
-    assert.ok(documents.every((document) => document.chunk_count > 0), "both documents have searchable chunks");
-    await page.getByRole("tab", { name: "Dokumenter (2)" }).click();
+    const uploaded = (await api("/knowledge/documents")).filter((document) => ["delivery-terms.pdf", "faq.docx"].includes(document.filename));
+    assert.equal(uploaded.length, 2, "both files are stored");
+    assert.ok(uploaded.every((document) => document.chunk_count > 0), "both documents have searchable chunks");
+    await page.getByRole("tab", { name: `Dokumenter (${before + 2})` }).click();
     const pdfCard = page.getByRole("button", { name: "delivery-terms.pdf" });
     await pdfCard.getByText(/^[1-9]\d* segmenter$/).waitFor();
 
     // The detail dialog reads the whole record, with the first content.
     await pdfCard.click();
     const detail = page.getByRole("dialog");
-    await detail.getByText(/Vi sender alle ordrer med GLS/).waitFor();
+    await detail.getByText(/Vi sender alle ordrer med GLS/).first().waitFor();
     await screenshot(page, "knowledge-document-detail-da-light");
     await page.keyboard.press("Escape");
 
     await page.getByRole("button", { name: "Test søgning" }).click();
     await page.getByLabel("Test hvad AI finder").fill("Hvad koster levering?");
     await page.getByRole("button", { name: "Kør søgning" }).click();
-    const results = page.getByRole("list", { name: "Test hvad AI finder" });
+    const results = page.getByRole("list", { name: "Resultater" });
     await results.getByRole("listitem").first().waitFor();
     assert.match(await results.getByRole("listitem").first().innerText(), /49 kr/, "the delivery passage comes first");
     await page.getByLabel("Test hvad AI finder").fill("Hvad koster hosting?");
@@ -125,7 +126,7 @@ describe("knowledge", { skip }, () => {
       const shown = await openPage(language, theme);
       await shown.goto(harness.url("/knowledge"));
       await shown.getByRole("heading", { name: language === "da" ? "Vidensbase" : "Knowledge Base" }).waitFor();
-      await shown.getByRole("tab", { name: language === "da" ? "Dokumenter (2)" : "Documents (2)" }).click();
+      await shown.getByRole("tab", { name: language === "da" ? `Dokumenter (${before + 2})` : `Documents (${before + 2})` }).click();
       await shown.getByRole("button", { name: "faq.docx" }).scrollIntoViewIfNeeded();
       await screenshot(shown, `knowledge-documents-${language}-${theme}`);
       await shown.goto(harness.url("/knowledge-activity"));
@@ -148,12 +149,16 @@ describe("knowledge", { skip }, () => {
     const pagesFigure = dialog.locator("dl > div").filter({ hasText: "Sider" }).locator("dd");
     assert.ok(Number(await pagesFigure.innerText()) >= 3, "the front page and both linked pages");
     await screenshot(page, "website-crawl-done-da-light");
-    await dialog.getByRole("button", { name: "Luk" }).last().click();
+    await dialog.getByRole("button", { name: "Se sider" }).click();
     await dialog.waitFor({ state: "detached" });
 
+    // "View pages" opens the source's stored pages on its card.
     const card = page.getByRole("listitem", { name: /^127\.0\.0\.1/ });
     await card.getByText("Fuldført").waitFor();
     await card.getByText(/Sider crawlet: [3-9]/).waitFor();
+    const pages = card.getByRole("list", { name: "Sider crawlet" });
+    for (const title of ["Blomsterbutikken", "Priser", "Kontakt"]) await pages.getByText(title, { exact: true }).waitFor();
+    await screenshot(page, "website-pages-da-light");
     const [source] = await api("/website/sources");
     assert.ok(source.pages_crawled >= 3 && source.total_chunks > 0, `pages and chunks stored: ${JSON.stringify(source)}`);
 

@@ -67,6 +67,9 @@ std::string usageText() {
   --max-connections-per-client N   open connections per client address (default 128)
   --max-upload-bytes N        largest accepted upload (default 26214400, 25 MiB)
   --max-mail-import-bytes N   largest mail file imported through the program (default 2147483648, 2 GiB)
+  --allow-private-crawl       let website crawls reach loopback and private addresses (default off)
+  --crawl-max-pages N         pages one website crawl reads at most (default 100)
+  --crawl-page-timeout-ms MS  time for one crawled page, redirects included (default 20000)
   --help                      show this text
 )";
 }
@@ -136,6 +139,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
           static_cast<std::size_t>(parseNumber(option, value(), 1024, 1LL << 32));
     } else if (option == "--max-mail-import-bytes") {
       settings.maxMailImportBytes = static_cast<std::size_t>(parseNumber(option, value(), 1024, 1LL << 40));
+    } else if (option == "--allow-private-crawl") {
+      settings.allowPrivateCrawl = true;
+    } else if (option == "--crawl-max-pages") {
+      settings.crawlMaxPages = static_cast<int>(parseNumber(option, value(), 1, 10'000));
+    } else if (option == "--crawl-page-timeout-ms") {
+      settings.crawlPageTimeoutMilliseconds = parseNumber(option, value(), 100, 600'000);
     } else {
       throw std::invalid_argument("unknown option " + option);
     }

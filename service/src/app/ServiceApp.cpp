@@ -28,6 +28,7 @@
 #include "calendar/routes.h"
 #include "bookings/routes.h"
 #include "agents/routes.h"
+#include "website/routes.h"
 
 namespace norva {
 
@@ -53,6 +54,7 @@ void registerAllRoutes(Router& router, ServiceContext& context) {
   registerAgentRoutes(router, context);
   registerBriefingRoutes(router, context);
   registerFeedbackRoutes(router, context);
+  registerWebsiteRoutes(router, context);
 }
 
 namespace {

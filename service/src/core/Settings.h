@@ -59,6 +59,16 @@ struct ServiceSettings {
   std::size_t maxMailImportBytes = std::size_t{2} * 1024 * 1024 * 1024;
   // Contact files (CSV) are read whole, in memory.
   std::size_t maxContactImportBytes = 10 * 1024 * 1024;
+
+  // Website crawls. Loopback, private and link-local addresses are refused unless allowed (tests
+  // and a site on the own network); the other limits bound what one crawl may cost.
+  bool allowPrivateCrawl = false;
+  int crawlMaxPages = 100;
+  int crawlMaxDepth = 3;
+  std::size_t crawlMaxPageBytes = 2 * 1024 * 1024;
+  std::int64_t crawlConnectTimeoutMilliseconds = 5'000;
+  std::int64_t crawlReadTimeoutMilliseconds = 10'000;
+  std::int64_t crawlPageTimeoutMilliseconds = 20'000;
 };
 
 }  // namespace norva

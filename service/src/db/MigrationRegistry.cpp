@@ -16,6 +16,7 @@
 #include "styles/migrations.h"
 #include "sync_history/migrations.h"
 #include "tasks/migrations.h"
+#include "website/migrations.h"
 
 namespace norva {
 
@@ -29,7 +30,8 @@ std::vector<Migration> allMigrations() {
                       taskMigrations,
                       calendarMigrations,
                       briefingMigrations,
-                      feedbackMigrations}) {
+                      feedbackMigrations,
+                      websiteMigrations}) {
     auto steps = domain();
     all.insert(all.end(), steps.begin(), steps.end());
   }

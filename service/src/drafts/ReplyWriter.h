@@ -33,8 +33,11 @@ struct DraftContext {
   std::string faqTemplateId;
   std::string faqAnswer;  // "faq_answer_template", else "faq_template"
   std::string faqQuestion;
+  std::string knowledgeDocumentId;
+  std::string knowledgeChunkId;
   std::string knowledgeContext;
   std::string knowledgeTitle;
+  std::string websitePageId;
   std::string websiteContext;
   std::string websitePageUrl;
   std::string websitePageTitle;

@@ -8,12 +8,14 @@
 #include "db/Database.h"
 #include "drafts/ChatBackend.h"
 #include "drafts/DraftStore.h"
+#include "drafts/KnowledgeSources.h"
 #include "drafts/Prompts.h"
 #include "drafts/ReplyWriter.h"
 #include "drafts/SectionEditor.h"
 #include "http/HttpError.h"
 #include "http/JsonFields.h"
 #include "http/Router.h"
+#include "knowledge/KnowledgeStore.h"
 #include "styles/StyleStore.h"
 #include "styles/WritingStyle.h"
 
@@ -67,6 +69,9 @@ drafts::DraftContext contextOf(const nlohmann::json& body) {
   context.faqAnswer = text("faq_answer_template");
   if (context.faqAnswer.empty()) context.faqAnswer = text("faq_template");
   context.faqQuestion = text("faq_question", 2000);
+  context.knowledgeDocumentId = text("knowledge_document_id", 200);
+  context.knowledgeChunkId = text("knowledge_chunk_id", 200);
+  context.websitePageId = text("website_page_id", 200);
   context.knowledgeContext = text("knowledge_context");
   context.knowledgeTitle = text("knowledge_title", 500);
   context.websiteContext = text("website_context");
@@ -108,6 +113,16 @@ struct Generation {
   std::vector<nlohmann::json> otherStyles;
 };
 
+// The FAQ answer or document a reply was written from has been used once more.
+void recordKnowledgeUse(ServiceContext& context, const Identity& identity, const drafts::ReplyRequest& reply,
+                        const drafts::ToolFlags& tools) {
+  const auto faqId = tools.faq ? reply.context.faqTemplateId : std::string();
+  const auto documentId = tools.knowledge ? reply.context.knowledgeDocumentId : std::string();
+  if (faqId.empty() && documentId.empty()) return;
+  context.database.transaction(
+      [&](Connection& connection) { knowledge::recordUse(connection, identity, faqId, documentId, reply.now); });
+}
+
 Generation readGeneration(ServiceContext& context, Request& request) {
   const auto& body = request.body();
   Generation generation;
@@ -124,6 +139,7 @@ Generation readGeneration(ServiceContext& context, Request& request) {
     auto mail = incomingMail(connection, identity, request.parameter("id"));
     if (!mail) throw notFound(emailNotFound);
     reply.mail = std::move(*mail);
+    drafts::addKnowledgeSources(connection, identity, reply);
     if (reply.context.userName.empty()) reply.context.userName = userName(connection, identity);
     const auto all = styles::StyleStore::list(connection, identity, uiLanguage);
     if (!tone.empty() && tone != "default") {
@@ -171,7 +187,11 @@ Reply handleGenerate(ServiceContext& context, const Writers& writers, Request& r
     const auto at = variations.empty() ? variations.begin() : variations.begin() + 1;
     variations.insert(at, nlohmann::json{{"style", chosen["id"]}, {"reply_text", composed.text}});
   }
+  recordKnowledgeUse(context, request.identity(), reply, composed.tools);
   auto answer = flagsJson(composed.tools);
+  answer["faq_template_id"] = composed.tools.faq && !reply.context.faqTemplateId.empty()
+                                  ? nlohmann::json(reply.context.faqTemplateId)
+                                  : nlohmann::json(nullptr);
   answer["draft_text"] = composed.text;
   answer["variations"] = std::move(variations);
   answer["style"] = chosen["id"];
@@ -215,6 +235,7 @@ void streamFromBackend(const drafts::ChatBackend& backend, const std::vector<dra
 Reply handleGenerateStream(ServiceContext& context, const Writers& writers, Request& request) {
   const auto generation = readGeneration(context, request);
   const auto composed = drafts::composeReply(generation.reply);
+  recordKnowledgeUse(context, request.identity(), generation.reply, composed.tools);
   if (!writers.backend.enabled()) {
     return Reply::eventStream([text = composed.text](EventStreamWriter& writer) { streamText(writer, text); });
   }

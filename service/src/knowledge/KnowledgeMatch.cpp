@@ -24,14 +24,17 @@ constexpr std::int64_t candidatePool = 25;
 // The blend: how much the question or heading counts against the text's bm25 evidence.
 constexpr double headlineWeight = 0.55;
 
-// Words that every mail has and that say nothing about its matter, Danish and English.
-constexpr std::array<std::string_view, 64> stopWords{
+// Words that every mail has and that say nothing about its matter, Danish and English: greetings,
+// closings and the small words of a question.
+constexpr std::array<std::string_view, 96> stopWords{
     "and", "are", "but", "can", "for", "from", "have", "hello", "here", "how", "please", "regards",
     "thank", "thanks", "that", "the", "this", "was", "what", "when", "will", "with", "you", "your",
     "best", "dear", "would", "could", "about", "there", "they", "our", "alle", "at", "bedste",
     "den", "der", "det", "din", "dit", "du", "efter", "eller", "en", "er", "for", "fra", "hej",
     "har", "hvad", "hvis", "hvor", "ikke", "jeg", "kan", "med", "mig", "mvh", "og", "om", "på",
-    "til", "tak", "vil"};
+    "til", "tak", "vil", "mange", "hilsner", "hilsen", "venlig", "venligst", "igen", "kind", "also",
+    "just", "hvordan", "nogen", "noget", "skal", "bare", "very", "many", "hi", "sig", "ved", "vores", "jeres", "hvornår", "hvilke", "hvilken",
+    "hvorfor", "which", "where", "why", "their", "vi", "os", "kunne"};
 
 bool isStopWord(std::string_view word) {
   return std::find(stopWords.begin(), stopWords.end(), word) != stopWords.end();
@@ -59,6 +62,14 @@ void addWords(std::string_view text, std::vector<std::string>& words) {
     }
   }
   finish();
+}
+
+// A word without its last two bytes (an inflection's usual length), keeping at least five, cut
+// on a letter boundary.
+std::string searchPrefix(const std::string& word) {
+  std::size_t end = word.size() >= 7 ? word.size() - 2 : word.size();
+  while (end > 0 && end < word.size() && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) --end;
+  return word.substr(0, std::max<std::size_t>(end, std::min<std::size_t>(word.size(), 5)));
 }
 
 // Words compared by their first five bytes (on a letter boundary), so that "leveringstiden" meets
@@ -142,8 +153,9 @@ std::string matchExpression(const MatchText& text) {
   std::string expression;
   for (const auto& word : words) {
     if (!expression.empty()) expression += " OR ";
-    // Long words as prefixes, so "levering" finds "leveringstid"; short ones whole.
-    expression += '"' + word + (word.size() >= 5 ? "\"*" : "\"");
+    // Long words as prefixes without their last letters, so that "levering" finds "leveringstid"
+    // and "nulstille" finds "nulstilling"; short ones whole.
+    expression += '"' + (word.size() >= 5 ? searchPrefix(word) + "\"*" : word + "\"");
   }
   return expression;
 }
@@ -198,6 +210,8 @@ nlohmann::json matchWebsite(Connection& connection, const Identity& identity, co
                     "SELECT bm25(website_search, 2.0, 1.0), w.page_title, w.id, w.page_url, w.chunk_text, "
                     "w.category FROM website_search JOIN website_passages w ON w.seq = website_search.rowid "
                     "WHERE website_search MATCH ? AND w.user_id = ? AND w.tenant_id = ? "
+                    // A disabled website source keeps its passages but lends none of them.
+                    "AND (w.source_id IS NULL OR w.source_id IN (SELECT id FROM website_sources WHERE enabled = 1)) "
                     "ORDER BY bm25(website_search, 2.0, 1.0), w.seq LIMIT ?",
                     identity, text, false, [](const Query& row) {
                       return nlohmann::json{{"id", row.text(2)},
@@ -206,6 +220,23 @@ nlohmann::json matchWebsite(Connection& connection, const Identity& identity, co
                                             {"chunk_text", row.text(4)},
                                             {"category", row.text(5)}};
                     });
+}
+
+std::optional<Passage> knowledgePassage(Connection& connection, const Identity& identity, const std::string& id) {
+  auto row = connection.query(
+      "SELECT k.id, k.document_id, k.title, k.content FROM knowledge_chunks k "
+      "JOIN knowledge_documents d ON d.id = k.document_id WHERE k.id = ? AND d.enabled = 1 AND " +
+      std::string(documentVisibleToCaller));
+  bindVisible(row.bind(id), identity);
+  if (!row.step()) return std::nullopt;
+  return Passage{row.text(0), row.text(1), row.text(2), row.text(3)};
+}
+
+std::optional<Passage> websitePassage(Connection& connection, const Identity& identity, const std::string& id) {
+  auto row = connection.query(
+      "SELECT id, page_url, page_title, chunk_text FROM website_passages WHERE id = ? AND user_id = ? AND tenant_id = ?");
+  if (!row.bind(id).bind(identity.userId).bind(identity.tenantId).step()) return std::nullopt;
+  return Passage{row.text(0), row.text(1), row.text(2), row.text(3)};
 }
 
 namespace {

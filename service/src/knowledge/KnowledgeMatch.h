@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,17 @@ double blendedScore(double bm25, double headlineCoverage);
 nlohmann::json matchFaqs(Connection& connection, const Identity& identity, const MatchText& text);
 nlohmann::json matchKnowledge(Connection& connection, const Identity& identity, const MatchText& text);
 nlohmann::json matchWebsite(Connection& connection, const Identity& identity, const MatchText& text);
+
+// One stored passage by its id, when the caller may use it (a document passage only while its
+// document is enabled).
+struct Passage {
+  std::string id;
+  std::string sourceId;  // the document's id, or the page's address
+  std::string title;
+  std::string text;
+};
+std::optional<Passage> knowledgePassage(Connection& connection, const Identity& identity, const std::string& id);
+std::optional<Passage> websitePassage(Connection& connection, const Identity& identity, const std::string& id);
 
 // Writers for the stores (their screens fill them; tests and the demo use these directly).
 std::string addFaqTemplate(Connection& connection, const Identity& identity, const std::string& question,

@@ -177,3 +177,13 @@ describe("uploading", () => {
     expect(getKnowledgeUploadStatus).not.toHaveBeenCalled();
   });
 });
+
+describe("links into the page", () => {
+  it("opens the documents tab and the linked document's details", async () => {
+    const { wrapper: Data } = createQueryWrapper();
+    render(<Data><MemoryRouter initialEntries={["/knowledge?doc=d1"]}><KnowledgeScreen /></MemoryRouter></Data>);
+    const dialog = await screen.findByRole("dialog");
+    expect(within(dialog).getByText(/Prisliste\.pdf/)).toBeInTheDocument();
+    expect(screen.getByRole("tab", { name: "Dokumenter (2)", hidden: true })).toHaveAttribute("aria-selected", "true");
+  });
+});

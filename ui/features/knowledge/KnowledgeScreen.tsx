@@ -1,6 +1,6 @@
 import { BarChart3, FileText, HelpCircle, Library, Mail, PenLine, Search, Sparkles } from "lucide-react";
-import { useMemo, useState } from "react";
-import { Link } from "react-router-dom";
+import { useEffect, useMemo, useState } from "react";
+import { Link, useSearchParams } from "react-router-dom";
 import { useApiQuery, useQueryClient } from "@/core/data";
 import { useTexts } from "@/core/i18n";
 import {
@@ -44,7 +44,10 @@ export function KnowledgeScreen() {
     queryFn: (signal) => getOrganization(signal),
     onError: (error) => console.warn("[Knowledge] organisation:", error),
   });
-  const [tab, setTab] = useState<Tab>("faqs");
+  // Other screens link here with a tab ("?tab=documents") or a document to show ("?doc=<id>").
+  const [params, setParams] = useSearchParams();
+  const wantedDocument = params.get("doc");
+  const [tab, setTab] = useState<Tab>(params.get("tab") === "documents" || wantedDocument ? "documents" : "faqs");
   const [search, setSearch] = useState("");
   const [testerOpen, setTesterOpen] = useState(false);
   const [detail, setDetail] = useState<KnowledgeDocument | null>(null);
@@ -60,6 +63,16 @@ export function KnowledgeScreen() {
   const uploads = useUploads(reloadLists);
 
   const allDocuments = useMemo(() => documents.data ?? [], [documents.data]);
+  const linked = wantedDocument ? allDocuments.find((document) => document.id === wantedDocument) : undefined;
+  useEffect(() => {
+    if (!linked) return;
+    setDetail(linked);
+    setParams((current) => {
+      const next = new URLSearchParams(current);
+      next.delete("doc");
+      return next;
+    }, { replace: true });
+  }, [linked, setParams]);
   const allTemplates = useMemo(() => templates.data ?? [], [templates.data]);
   const shownDocuments = useMemo(() => filterDocuments(allDocuments, search), [allDocuments, search]);
   const shownTemplates = useMemo(() => filterFaqs(allTemplates, search), [allTemplates, search]);

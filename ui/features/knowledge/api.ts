@@ -1,6 +1,7 @@
 import { ApiError, fetchWithAuth, postFormWithTokenAndTenant, userMessageForError, withQuery } from "@/core/api";
 import {
   listAnswer,
+  readCrawledPage,
   readCrawlProgress,
   readFaqGeneration,
   readFaqResolvedList,
@@ -12,6 +13,7 @@ import {
   readUploadJobStatus,
   readWebsiteSource,
   readWebsiteStats,
+  type CrawledPage,
   type CrawlProgress,
   type FaqGeneration,
   type FaqResolvedList,
@@ -176,6 +178,11 @@ export async function recrawlWebsite(id: string): Promise<void> {
 
 export async function toggleWebsiteEnabled(id: string, enabled: boolean): Promise<void> {
   await fetchWithAuth(`/website/sources/${segment(id)}/enabled`, { method: "PUT", body: json({ enabled }) });
+}
+
+/** The pages a crawl stored for a source, with their passage counts. */
+export async function getWebsitePages(id: string, signal?: AbortSignal): Promise<CrawledPage[]> {
+  return listAnswer(await fetchWithAuth(`/website/sources/${segment(id)}/pages`, { signal })).map(readCrawledPage);
 }
 
 export async function getWebsiteCrawlProgress(id: string, signal?: AbortSignal): Promise<CrawlProgress> {

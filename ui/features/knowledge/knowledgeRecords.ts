@@ -308,6 +308,11 @@ export function readWebsiteSource(answer: unknown): WebsiteSource {
   };
 }
 
+export function readCrawledPage(answer: unknown): CrawledPage {
+  const page = fields(answer);
+  return { url: text(page.url), title: textOrNull(page.title), category: textOrNull(page.category), chunks: count(page.chunks) };
+}
+
 export function readCrawlProgress(answer: unknown): CrawlProgress {
   const raw = fields(answer);
   const categories = fields(raw.categories_found);
@@ -318,10 +323,7 @@ export function readCrawlProgress(answer: unknown): CrawlProgress {
     pagesCrawled: count(raw.pages_crawled),
     chunksCreated: count(raw.chunks_created),
     progressPercent: count(raw.progress_percent),
-    recentPages: listAnswer(raw.recent_pages).map((entry) => {
-      const page = fields(entry);
-      return { url: text(page.url), title: textOrNull(page.title), category: textOrNull(page.category), chunks: count(page.chunks) };
-    }),
+    recentPages: listAnswer(raw.recent_pages).map(readCrawledPage),
     categoriesFound: Object.entries(categories).map(([name, value]) => [name, count(value)]),
     totalPages: numberOrNull(raw.total_pages),
     totalChunks: numberOrNull(raw.total_chunks),

@@ -14,5 +14,6 @@ export const knowledgeKeys = {
   websiteSources: knowledge.of("website-sources"),
   /** `run` starts each following afresh, with no progress from an earlier one. */
   crawlProgress: (sourceId: string | null, run: number) => knowledge.of("crawl-progress", sourceId, run),
+  websitePages: (sourceId: string) => knowledge.of("website-pages", sourceId),
   websiteStats: knowledge.of("website-stats"),
 };

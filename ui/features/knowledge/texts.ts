@@ -446,6 +446,7 @@ export const knowledgeDanish = {
   emptyQuery: "Indtast en søgeforespørgsel",
   searchFailed: "Kunne ikke gennemføre søgningen",
   noResults: "Ingen resultater",
+  results: "Resultater",
   faqResult: "FAQ-template",
   documentResult: "Vidensdokument",
   chunk: "Segment",

@@ -18,14 +18,24 @@ const zeroOnFailure = <T,>(load: Promise<T>, zero: T) =>
     return zero;
   });
 
-function SummaryCard({ icon: Icon, title, hint, action, onOpen, children }: { icon: LucideIcon; title: string; hint: string; action: string; onOpen: () => void; children: ReactNode }) {
+interface SummaryCardProps {
+  icon: LucideIcon;
+  title: string;
+  hint: string;
+  action: string;
+  onOpen: () => void;
+  columns?: 2 | 3;
+  children: ReactNode;
+}
+
+function SummaryCard({ icon: Icon, title, hint, action, onOpen, columns = 2, children }: SummaryCardProps) {
   return (
     <section aria-label={title} className="flex flex-col rounded-2xl border border-line bg-surface p-5 text-ink shadow-sm">
       <div className="flex items-center gap-3">
         <span className="flex size-9 items-center justify-center rounded-xl bg-accent-50 text-accent-600 dark:bg-accent-500/15 dark:text-accent-300"><Icon className="size-5" aria-hidden="true" /></span>
         <div className="min-w-0"><h3 className="font-display font-semibold">{title}</h3><p className="truncate text-xs text-ink-muted">{hint}</p></div>
       </div>
-      <div className="mt-4 grid flex-1 grid-cols-2 gap-3">{children}</div>
+      <div className={`mt-4 grid flex-1 gap-3 ${columns === 3 ? "grid-cols-3" : "grid-cols-2"}`}>{children}</div>
       <button type="button" onClick={onOpen}
         className="mt-4 inline-flex items-center gap-1 self-start rounded-lg text-sm font-medium text-accent-600 hover:text-accent-700 focus-visible:outline-2 focus-visible:outline-accent-500 dark:text-accent-300">
         {action}<ChevronRight className="size-4" aria-hidden="true" />
@@ -37,7 +47,7 @@ function SummaryCard({ icon: Icon, title, hint, action, onOpen, children }: { ic
 function Figure({ value, label }: { value: number; label: string }) {
   const { language } = useLanguage();
   return (
-    <div className="rounded-xl bg-surface-muted p-3">
+    <div className="min-w-0 rounded-xl bg-surface-muted p-3">
       <p className="font-display text-2xl font-semibold tabular-nums">{value.toLocaleString(localeForLanguage(language))}</p>
       <p className="text-xs text-ink-muted">{label}</p>
     </div>
@@ -83,9 +93,10 @@ export function WebsiteSummaryCard() {
   const stats = useApiQuery({ queryKey: knowledgeKeys.websiteStats, queryFn: (signal) => getWebsiteStats(signal) });
   const data = stats.data;
   return (
-    <SummaryCard icon={Globe} title={texts.websiteTitle} hint={texts.websiteHint} action={texts.openWebsite} onOpen={() => void navigate("/website")}>
+    <SummaryCard icon={Globe} title={texts.websiteTitle} hint={texts.websiteHint} action={texts.openWebsite} onOpen={() => void navigate("/website")} columns={3}>
       <Figure value={data?.totalPages ?? 0} label={texts.pages} />
-      <Figure value={data?.usageThisWeek ?? 0} label={`${texts.usage} · ${texts.thisWeek}`} />
+      <Figure value={data?.totalUsage ?? 0} label={texts.usage} />
+      <Figure value={data?.usageThisWeek ?? 0} label={texts.thisWeek} />
     </SummaryCard>
   );
 }

@@ -46,7 +46,7 @@ export function SearchTester() {
       {message && <p role="alert" className="text-sm text-ink-muted">{message}</p>}
       {results && results.length === 0 && <p className="text-sm text-ink-muted">{knowledgeDanish.noResults}</p>}
       {results && results.length > 0 && (
-        <ol className="flex flex-col gap-2" aria-label={knowledgeDanish.testerTitle}>
+        <ol className="flex flex-col gap-2" aria-label={knowledgeDanish.results}>
           {results.map((result, index) => {
             const faq = result.type === "faq";
             const Icon = faq ? HelpCircle : BookOpen;

@@ -1,5 +1,5 @@
 import * as Switch from "@radix-ui/react-switch";
-import { Globe, Plus, RefreshCw, Trash2 } from "lucide-react";
+import { ChevronDown, ChevronUp, Globe, Plus, RefreshCw, Trash2 } from "lucide-react";
 import { useCallback, useEffect, useState, type FormEvent, type KeyboardEvent } from "react";
 import { useNavigate } from "react-router-dom";
 import { useApiQuery } from "@/core/data";
@@ -9,6 +9,7 @@ import { knowledgeKeys } from "../queryKeys";
 import { cardClass, EmptyState, goBack, iconButton, inputClass, LoadingLine, PageHeader, primaryButton, Section, secondaryButton } from "../ui";
 import { CrawlDialog } from "./CrawlDialog";
 import { sourceIsBusy, sourceToFollow } from "./crawlRules";
+import { SourcePages } from "./SourcePages";
 import { websiteTexts } from "./texts";
 import { useArmedDelete } from "./useArmedDelete";
 import { useCrawlProgress } from "./useCrawlProgress";
@@ -38,6 +39,14 @@ export function WebsiteScreen() {
   const [adding, setAdding] = useState(false);
   const [followed, setFollowed] = useState<string | null>(null);
   const [dismissed, setDismissed] = useState(false);
+  const [showingPages, setShowingPages] = useState<ReadonlySet<string>>(new Set());
+  const togglePages = (id: string, show?: boolean) =>
+    setShowingPages((current) => {
+      const next = new Set(current);
+      if (show ?? !next.has(id)) next.add(id);
+      else next.delete(id);
+      return next;
+    });
   const sources = useApiQuery({
     queryKey: knowledgeKeys.websiteSources,
     queryFn: (signal) => getWebsiteSources(signal),
@@ -137,6 +146,7 @@ export function WebsiteScreen() {
             <ul className="flex flex-col gap-3" aria-label={texts.yourWebsites}>
               {list.map((source) => (
                 <SourceCard key={source.id} source={source} texts={texts} progressHint={progressHint} armed={armedDelete.armed === source.id}
+                  showingPages={showingPages.has(source.id)} onTogglePages={() => togglePages(source.id)}
                   onFollow={() => follow(source.id)} onRecrawl={() => void handleRecrawl(source)}
                   onEnabled={(enabled) => void handleEnabled(source, enabled)} onDelete={() => armedDelete.click(source.id)} />
               ))}
@@ -146,7 +156,7 @@ export function WebsiteScreen() {
       </div>
       {followed !== null && (
         <CrawlDialog progress={poller.progress} domain={followedSource?.domain ?? ""} texts={texts} busyNotice={texts.crawlQueuedBusy}
-          onClose={closeDialog} onViewPages={closeDialog} onTestSearch={closeDialog} />
+          onClose={closeDialog} onViewPages={() => { togglePages(followed, true); closeDialog(); }} onTestSearch={closeDialog} />
       )}
     </div>
   );
@@ -157,13 +167,15 @@ interface SourceCardProps {
   texts: WebsiteTexts;
   progressHint: string;
   armed: boolean;
+  showingPages: boolean;
+  onTogglePages: () => void;
   onFollow: () => void;
   onRecrawl: () => void;
   onEnabled: (enabled: boolean) => void;
   onDelete: () => void;
 }
 
-function SourceCard({ source, texts, progressHint, armed, onFollow, onRecrawl, onEnabled, onDelete }: SourceCardProps) {
+function SourceCard({ source, texts, progressHint, armed, showingPages, onTogglePages, onFollow, onRecrawl, onEnabled, onDelete }: SourceCardProps) {
   const busy = sourceIsBusy(source);
   const handleKey = (event: KeyboardEvent) => {
     if (busy && event.target === event.currentTarget && (event.key === "Enter" || event.key === " ")) {
@@ -199,6 +211,16 @@ function SourceCard({ source, texts, progressHint, armed, onFollow, onRecrawl, o
       <p className="truncate text-sm text-ink-muted">{source.url}</p>
       <p className="text-sm">{texts.pagesCrawled}: <strong>{source.pagesCrawled}</strong> · {texts.chunksCreated}: <strong>{source.totalChunks}</strong></p>
       {source.crawlError && <p className="text-sm text-red-600 dark:text-red-400">{texts.crawlError}: {source.crawlError}</p>}
+      {source.pagesCrawled > 0 && (
+        <div onClick={(event) => event.stopPropagation()} onKeyDown={(event) => event.stopPropagation()}>
+          <button type="button" aria-expanded={showingPages} onClick={onTogglePages}
+            className="inline-flex items-center gap-1 rounded text-sm font-medium text-accent-600 hover:text-accent-700 focus-visible:outline-2 focus-visible:outline-accent-500 dark:text-accent-300">
+            {showingPages ? <ChevronUp className="size-4" aria-hidden="true" /> : <ChevronDown className="size-4" aria-hidden="true" />}
+            {showingPages ? texts.hidePages : texts.showPages}
+          </button>
+          {showingPages && <div className="mt-2"><SourcePages sourceId={source.id} texts={texts} /></div>}
+        </div>
+      )}
     </li>
   );
 }

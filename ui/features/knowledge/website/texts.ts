@@ -11,7 +11,8 @@ const english = {
   addWebsiteError: "Could not add website",
   yourWebsites: "Your websites",
   noWebsitesDesc: "Add your company website to give Norva access to the content.",
-  loading: "Loading...",
+  // The page's loading line reads Danish in every language.
+  loading: "Indlæser...",
   statusPending: "Pending",
   statusCrawling: "Crawling...",
   statusCompleted: "Completed",
@@ -52,6 +53,10 @@ const english = {
   crawlClose: "Close",
   crawlTryAgain: "Try again",
   crawlDialogTitle: "Crawl progress",
+  showPages: "Show pages",
+  hidePages: "Hide pages",
+  noPages: "No pages stored yet.",
+  pagesLoadError: "Could not load the pages",
 };
 
 export const websiteTexts = defineTexts({
@@ -107,6 +112,10 @@ export const websiteTexts = defineTexts({
     crawlClose: "Luk",
     crawlTryAgain: "Prøv igen",
     crawlDialogTitle: "Crawl-progress",
+    showPages: "Vis sider",
+    hidePages: "Skjul sider",
+    noPages: "Ingen sider gemt endnu.",
+    pagesLoadError: "Kunne ikke indlæse siderne",
   },
   en: english,
   no: {
@@ -120,7 +129,6 @@ export const websiteTexts = defineTexts({
     addWebsiteError: "Kunne ikke legge til nettsted",
     yourWebsites: "Dine nettsteder",
     noWebsitesDesc: "Legg til bedriftens nettsted for å gi Norva tilgang til innholdet.",
-    loading: "Laster...",
     statusPending: "Venter",
     statusCrawling: "Gjennomsøker...",
     statusCompleted: "Fullført",
@@ -138,6 +146,8 @@ export const websiteTexts = defineTexts({
     crawlPhaseFailed: "Gjennomsøking feilet",
     crawlClose: "Lukk",
     crawlTryAgain: "Prøv igjen",
+    showPages: "Vis sider",
+    hidePages: "Skjul sider",
   },
   sv: {
     ...english,
@@ -150,7 +160,6 @@ export const websiteTexts = defineTexts({
     addWebsiteError: "Kunde inte lägga till webbplats",
     yourWebsites: "Dina webbplatser",
     noWebsitesDesc: "Lägg till företagets webbplats för att ge Norva tillgång till innehållet.",
-    loading: "Laddar...",
     statusPending: "Väntar",
     statusCrawling: "Genomsöker...",
     statusCompleted: "Klar",
@@ -168,6 +177,8 @@ export const websiteTexts = defineTexts({
     crawlPhaseFailed: "Genomsökningen misslyckades",
     crawlClose: "Stäng",
     crawlTryAgain: "Försök igen",
+    showPages: "Visa sidor",
+    hidePages: "Dölj sidor",
   },
   de: {
     ...english,
@@ -180,7 +191,6 @@ export const websiteTexts = defineTexts({
     addWebsiteError: "Website konnte nicht hinzugefügt werden",
     yourWebsites: "Ihre Websites",
     noWebsitesDesc: "Fügen Sie Ihre Firmenwebsite hinzu, um Norva Zugriff auf den Inhalt zu geben.",
-    loading: "Wird geladen...",
     statusPending: "Ausstehend",
     statusCrawling: "Wird gecrawlt...",
     statusCompleted: "Abgeschlossen",
@@ -199,5 +209,7 @@ export const websiteTexts = defineTexts({
     crawlPhaseFailed: "Crawling fehlgeschlagen",
     crawlClose: "Schließen",
     crawlTryAgain: "Erneut versuchen",
+    showPages: "Seiten anzeigen",
+    hidePages: "Seiten ausblenden",
   },
 });
