@@ -40,7 +40,7 @@ struct PageTexts {
 
 const PageTexts danish{
     {"da", "Tiden er desværre lige blevet taget. Vælg en anden tid.", "Skriv dit navn.",
-     "Navnet må højst være 100 tegn.", "Skriv en gyldig e-mailadresse.", "Beskeden må højst være 1000 tegn.",
+     "Navnet må højst være 100 tegn.", "Navnet indeholder tegn, der ikke kan bruges.", "Skriv en gyldig e-mailadresse.", "Beskeden må højst være 1000 tegn.",
      "Vælg en tid."},
     "Book tid med {owner}",
     "min.",
@@ -69,7 +69,8 @@ const PageTexts danish{
 
 const PageTexts english{
     {"en", "Sorry, that time was just taken. Please choose another time.", "Please enter your name.",
-     "The name may be at most 100 characters.", "Please enter a valid e-mail address.",
+     "The name may be at most 100 characters.", "The name contains characters that cannot be used.",
+     "Please enter a valid e-mail address.",
      "The message may be at most 1000 characters.", "Please choose a time."},
     "Book a time with {owner}",
     "min",

@@ -59,6 +59,7 @@ struct BookingTexts {
   const char* slotTaken;
   const char* nameMissing;
   const char* nameTooLong;
+  const char* nameInvalid;
   const char* emailInvalid;
   const char* noteTooLong;
   const char* chooseTime;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "assistant/meeting_times.h"
+#include "assistant/reply_parts.h"
 #include "calendar/CalendarTime.h"
 #include "calendar/IcsEvents.h"
 #include "core/Crypto.h"
@@ -38,10 +39,10 @@ bool mayProposeMeetings(const std::string& category, const std::string& directio
 
 // "Re: SV: Invitation: Statusmøde" → "Statusmøde".
 std::string meetingTitle(std::string subject, const std::string& sender, const std::string& language) {
+  subject = assistant::stripSubjectPrefixes(subject);
   for (bool again = true; again;) {
     again = false;
-    for (const char* prefix : {"re:", "sv:", "aw:", "fw:", "fwd:", "vs:", "wg:", "invitation:", "invitasjon:",
-                               "inbjudan:", "einladung:"}) {
+    for (const char* prefix : {"invitation:", "invitasjon:", "inbjudan:", "einladung:"}) {
       const std::string lower = [&] {
         std::string text = subject.substr(0, std::string(prefix).size());
         for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -83,16 +84,24 @@ std::vector<Proposal> proposalsOf(Connection& connection, const Identity& identi
       "SELECT subject, body_text, received_at, from_name, from_email, to_json, cc_json, language FROM emails WHERE seq = ?");
   email.bind(seq).step();
   const auto subject = email.text(0);
-  const auto body = email.text(1);
+  // Times in a quoted earlier message were proposed then, not now.
+  const auto body = assistant::stripQuotedText(email.text(1));
   const auto receivedAt = calendar::parseTimestamp(email.text(2)).value_or(TimePoint{});
   const auto sender = email.text(3).empty() ? email.text(4) : email.text(3);
 
-  auto own = connection.query("SELECT email FROM users WHERE id = ?");
-  const auto userEmail = own.bind(identity.userId).step() ? lowerText(own.text(0)) : std::string();
+  // The user's own addresses: the account's and each connected mailbox's.
+  std::vector<std::string> ownAddresses;
+  auto own = connection.query(
+      "SELECT email FROM users WHERE id = ?1 UNION SELECT email FROM integrations WHERE user_id = ?1");
+  own.bind(identity.userId);
+  while (own.step()) ownAddresses.push_back(lowerText(own.text(0)));
+  const auto isOwn = [&](const std::string& lower) {
+    return std::find(ownAddresses.begin(), ownAddresses.end(), lower) != ownAddresses.end();
+  };
   std::vector<std::string> attendees;
   const auto addAttendee = [&](const std::string& address) {
     const auto lower = lowerText(address);
-    if (lower.empty() || lower == userEmail) return;
+    if (lower.empty() || isOwn(lower)) return;
     for (const auto& known : attendees) {
       if (known == lower) return;
     }
@@ -111,9 +120,8 @@ std::vector<Proposal> proposalsOf(Connection& connection, const Identity& identi
     for (const auto& event : calendar::readIcsEvents(files.text(0))) {
       auto people = attendees;
       for (const auto& address : event.attendees) {
-        if (lowerText(address) != userEmail && std::find(people.begin(), people.end(), lowerText(address)) == people.end()) {
-          people.push_back(lowerText(address));
-        }
+        const auto lower = lowerText(address);
+        if (!isOwn(lower) && std::find(people.begin(), people.end(), lower) == people.end()) people.push_back(lower);
       }
       proposals.push_back({event.summary.empty() ? meetingTitle(subject, sender, email.text(7)) : event.summary,
                            event.start, event.end, event.location, people});

@@ -233,7 +233,8 @@ Reply handleBook(PublicPages& pages, Request& request) {
   const auto note = trimmed(request.formField("note"));
   const auto chosen = request.formField("start");
   if (name.empty()) errors["name"] = texts.nameMissing;
-  else if (name.size() > 100 || hasControlCharacters(name, false)) errors["name"] = texts.nameTooLong;
+  else if (name.size() > 100) errors["name"] = texts.nameTooLong;
+  else if (hasControlCharacters(name, false)) errors["name"] = texts.nameInvalid;
   if (email.size() > 254 || !isValidEmail(email) || hasControlCharacters(email, false)) errors["email"] = texts.emailInvalid;
   if (note.size() > 1000 || hasControlCharacters(note, true)) errors["note"] = texts.noteTooLong;
   const auto start = calendar::parseTimestamp(chosen);

@@ -4,6 +4,8 @@
 #include "core/Crypto.h"
 #include "core/Time.h"
 #include "db/Connection.h"
+#include "db/DatabaseError.h"
+#include "http/HttpError.h"
 
 namespace norva::calendar {
 
@@ -145,15 +147,20 @@ void CalendarStore::update(Connection& connection, const Identity& identity, con
       .bind(identity.tenantId)
       .bind(identity.userId)
       .run();
-  // A booked meeting moved in the calendar moves the booking with it.
-  connection
-      .query("UPDATE bookings SET scheduled_start = ?, scheduled_end = ? WHERE event_id = ? AND user_id = ? AND "
-             "status = 'confirmed'")
-      .bind(formatIsoTime(event.start))
-      .bind(formatIsoTime(event.end))
-      .bind(event.id)
-      .bind(identity.userId)
-      .run();
+  // A booked meeting moved in the calendar moves the booking with it; two bookings never share a start.
+  try {
+    connection
+        .query("UPDATE bookings SET scheduled_start = ?, scheduled_end = ? WHERE event_id = ? AND user_id = ? AND "
+               "status = 'confirmed'")
+        .bind(formatIsoTime(event.start))
+        .bind(formatIsoTime(event.end))
+        .bind(event.id)
+        .bind(identity.userId)
+        .run();
+  } catch (const DatabaseError& error) {
+    if (!error.isUniqueViolation()) throw;
+    throw conflict("Another booked meeting starts at that time");
+  }
 }
 
 bool CalendarStore::remove(Connection& connection, const Identity& identity, const std::string& id) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <unordered_map>
 
 namespace norva {
 
@@ -64,13 +65,23 @@ std::optional<UserTimeZone> UserTimeZone::named(const std::string& name) {
 
 UserTimeZone::UserTimeZone(std::string name) : name_(std::move(name)) {}
 
+// Making an ICU zone reads the zone data; free-time searches ask thousands of offsets per request,
+// so each thread keeps the zones it has made (a handful in practice).
+static const icu::TimeZone& cachedZone(const std::string& name) {
+  thread_local std::unordered_map<std::string, std::unique_ptr<icu::TimeZone>> zones;
+  auto found = zones.find(name);
+  if (found != zones.end()) return *found->second;
+  if (zones.size() >= 64) zones.clear();
+  return *zones.emplace(name, icuZone(name)).first->second;
+}
+
 seconds UserTimeZone::offsetAt(TimePoint instant) const {
-  const auto zone = icuZone(name_);
+  const auto& zone = cachedZone(name_);
   int32_t raw = 0;
   int32_t daylight = 0;
   UErrorCode status = U_ZERO_ERROR;
   const auto millis = duration_cast<milliseconds>(instant.time_since_epoch()).count();
-  zone->getOffset(static_cast<UDate>(millis), false, raw, daylight, status);
+  zone.getOffset(static_cast<UDate>(millis), false, raw, daylight, status);
   if (U_FAILURE(status)) return seconds(0);
   return duration_cast<seconds>(milliseconds(static_cast<std::int64_t>(raw) + daylight));
 }
