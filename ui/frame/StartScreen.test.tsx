@@ -14,6 +14,9 @@ vi.mock("./routes/routeTable", async (importOriginal) => ({
   ),
 }));
 
+// The start screen stands in by its heading; its data needs no service here.
+vi.mock("@/features/dashboard", () => ({ DashboardScreen: () => <h1>Dashboard</h1>, DailyOverviewScreen: () => null }));
+
 function deferred<T>() {
   let resolve!: (value: T) => void;
   const promise = new Promise<T>((onResolve) => (resolve = onResolve));

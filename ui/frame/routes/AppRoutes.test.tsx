@@ -2,6 +2,12 @@ import { render, screen } from "@testing-library/react";
 import { MemoryRouter, useLocation, useNavigationType } from "react-router-dom";
 import { AppRoutes } from "./AppRoutes";
 
+// Routing only: the start screens stand in by their headings.
+vi.mock("@/features/dashboard", () => ({
+  DashboardScreen: () => <h1>Dashboard</h1>,
+  DailyOverviewScreen: () => <h1>Daily overview</h1>,
+}));
+
 function LocationProbe() {
   const location = useLocation();
   const navigationType = useNavigationType();

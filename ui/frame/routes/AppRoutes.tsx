@@ -7,8 +7,9 @@ import { LoginScreen, signedInScreens } from "./routeTable";
 import type { ScreenRoute } from "./routeTable";
 import { ScreenLoading } from "./ScreenLoading";
 
-// The frame is signed-in code: the sign-in screen never loads it.
-const SignedInLayout = lazy(() => import("@/frame/layout/SignedInLayout").then((layout) => ({ default: layout.SignedInLayout })));
+// The frame is signed-in code: the sign-in screen never renders it, and fetches it only when idle.
+const loadSignedInLayout = () => import("@/frame/layout/SignedInLayout");
+const SignedInLayout = lazy(() => loadSignedInLayout().then((layout) => ({ default: layout.SignedInLayout })));
 
 function screenElement(screen: ScreenRoute) {
   return <Suspense fallback={<ScreenLoading />}>{screen.element}</Suspense>;
@@ -17,6 +18,12 @@ function screenElement(screen: ScreenRoute) {
 /** Fetches the likely next screens once the program has nothing else to do. */
 function prefetchLikelyScreens(): void {
   for (const screen of signedInScreens) void screen.prefetch?.().catch(() => {});
+}
+
+/** While the sign-in screen waits for the user, the frame and the start screen are fetched, so the day shows right after sign-in. */
+function prefetchStartScreen(): void {
+  void loadSignedInLayout().catch(() => {});
+  void signedInScreens.find((screen) => screen.path === "dashboard")?.prefetch?.().catch(() => {});
 }
 
 /**
@@ -60,6 +67,6 @@ interface AppRoutesProps {
 
 export function AppRoutes({ signedIn, onSignedIn }: AppRoutesProps) {
   const routes = useMemo(() => buildRoutes(signedIn, onSignedIn), [signedIn, onSignedIn]);
-  useEffect(() => (signedIn ? whenIdle(prefetchLikelyScreens) : undefined), [signedIn]);
+  useEffect(() => whenIdle(signedIn ? prefetchLikelyScreens : prefetchStartScreen), [signedIn]);
   return useRoutes(routes);
 }

@@ -21,6 +21,8 @@ function lazyScreen(load: () => Promise<ComponentType>) {
   return { Screen, prefetch };
 }
 
+const dashboard = lazyScreen(() => import("@/features/dashboard").then((feature) => feature.DashboardScreen));
+const dailyOverview = lazyScreen(() => import("@/features/dashboard").then((feature) => feature.DailyOverviewScreen));
 const inbox = lazyScreen(() => import("@/features/mail").then((feature) => feature.InboxScreen));
 const tasks = lazyScreen(() => import("@/features/tasks").then((feature) => feature.TasksScreen));
 const deals = lazyScreen(() => import("@/features/deals").then((feature) => feature.DealBoard));
@@ -54,8 +56,8 @@ export type { LoginScreenProps } from "@/core/login";
  * bundle never grows with the product.
  */
 export const signedInScreens: readonly ScreenRoute[] = [
-  placeholder("dashboard", "Dashboard"),
-  placeholder("dashboard/daily-overview", "Daily overview"),
+  { path: "dashboard", element: <dashboard.Screen />, prefetch: dashboard.prefetch },
+  { path: "dashboard/daily-overview", element: <dailyOverview.Screen /> },
   { path: "inbox", element: <inbox.Screen />, prefetch: inbox.prefetch },
   { path: "inbox/:id", element: <inbox.Screen /> },
   { path: "tasks", element: <tasks.Screen />, prefetch: tasks.prefetch },
