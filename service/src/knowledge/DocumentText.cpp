@@ -260,7 +260,7 @@ std::string docxText(std::string_view content) {
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat(archive, "word/document.xml", 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0 ||
-      stat.size > 200u * 1024 * 1024) {
+      stat.size > 50u * 1024 * 1024) {
     fail(UnreadableReason::corrupt);
   }
   std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> entry(zip_fopen(archive, "word/document.xml", 0), zip_fclose);
