@@ -33,10 +33,20 @@ TEST(DocumentText, ReadsEachFormatWithHeadingsMarked) {
   };
   for (const auto& test : cases) {
     const auto path = kFixtures / test.file;
+    SCOPED_TRACE(test.file);
     const auto text = extractDocumentText(path, fileTypeOf(test.file));
     for (const auto& piece : test.contains) EXPECT_NE(text.find(piece), std::string::npos) << test.file << ": " << piece << "\n" << text;
     for (const auto& piece : test.absent) EXPECT_EQ(text.find(piece), std::string::npos) << test.file << ": " << piece;
   }
+}
+
+TEST(DocumentText, SavedMailBecomesOneSectionPerMessage) {
+  const auto mailFile = std::filesystem::path(NORVA_MAIL_FILES) / "latin1.eml";
+  const auto text = extractDocumentText(mailFile, "eml");
+  EXPECT_NE(text.find("# Blåbær"), std::string::npos) << text;
+  EXPECT_NE(text.find("Kunde <kunde@example.dk>:"), std::string::npos) << text;
+  EXPECT_NE(text.find("Kære Søren, æbler og blåbær."), std::string::npos) << text;
+  EXPECT_THROW(extractDocumentText(std::string_view("From: a@b.dk\n\nHej"), "eml"), UnreadableDocument);
 }
 
 TEST(DocumentText, UnreadableFilesSayWhyInTheUsersLanguage) {
@@ -50,6 +60,7 @@ TEST(DocumentText, UnreadableFilesSayWhyInTheUsersLanguage) {
       {"encrypted.pdf", "pdf", UnreadableReason::encrypted},
       {"corrupt.docx", "docx", UnreadableReason::corrupt},
       {"empty.txt", "txt", UnreadableReason::empty},
+      {"empty.txt", "eml", UnreadableReason::empty},
       // A Word file that is no zip, and a PDF that is not one at all.
       {"guide.md", "docx", UnreadableReason::corrupt},
       {"faq.docx", "pdf", UnreadableReason::corrupt},
