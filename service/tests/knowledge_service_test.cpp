@@ -426,6 +426,22 @@ TEST_F(KnowledgeService, MatchesPutTheRightPassageFirstForQuestionsInDanishAndEn
   }
 }
 
+// In a small store a word every answer uses says nothing to bm25; the question it is asked in still
+// decides.
+TEST_F(KnowledgeService, TheQuestionAMailAsksDecidesWhereEveryAnswerSharesItsWords) {
+  const auto now = std::chrono::system_clock::now();
+  service_.app().database().transaction([&](Connection& connection) {
+    const auto identity = identityOf(user_);
+    knowledge::addFaqTemplate(connection, identity, "Hvad koster fragt?", "Levering koster 49 kr.", now);
+    knowledge::addFaqTemplate(connection, identity, "Kan jeg hente selv?", "Ja, så slipper du for levering.", now);
+    knowledge::addFaqTemplate(connection, identity, "Hvor hurtig er levering?", "Levering tager to dage.", now);
+  });
+  const auto matches = post("/faq-templates/match", {{"subject", "Levering"}, {"body", "Et spørgsmål om levering."}}, user_);
+  ASSERT_EQ(matches.size(), 3u);
+  EXPECT_EQ(matches[0]["question"], "Hvor hurtig er levering?");
+  EXPECT_GT(matches[0]["match_score"].get<double>(), matches[1]["match_score"].get<double>() + 0.2);
+}
+
 TEST_F(KnowledgeService, RepeatedCustomerQuestionsBecomeTemplatesFromTheUsersOwnReplies) {
   const std::string owner = kMailOwner.email;
   const std::vector<MailMessage> specs{
