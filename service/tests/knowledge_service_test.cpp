@@ -226,6 +226,17 @@ TEST_F(KnowledgeService, DisabledDocumentsNeverMatchAndDeletingRemovesChunksAndF
   EXPECT_EQ(keptFiles(), 0u);
 }
 
+TEST_F(KnowledgeService, AtStartKeptFilesThatNoDocumentNamesAreRemoved) {
+  uploadAndWait({{"guide.md", fixture("guide.md")}}, user_);
+  const auto directory = knowledge::documentDirectoryFor(service_.app().settings().databasePath);
+  { std::ofstream(directory / "left-over.md") << "# Left\n\nover"; }
+  ASSERT_EQ(keptFiles(), 2u);
+  // What a new start of the service does.
+  knowledge::KnowledgeUploadJobs restarted(service_.app().context());
+  EXPECT_EQ(keptFiles(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(directory / "left-over.md"));
+}
+
 TEST_F(KnowledgeService, EveryStoreIsTheOwnersAlone) {
   uploadAndWait({{"FAQ.docx", fixture("faq.docx")}}, user_);
   const auto document = get("/knowledge/documents", user_)[0]["id"].get<std::string>();
