@@ -48,21 +48,23 @@ local mails = {
   {"Rabat", "Giver I rabat på store ordrer til erhvervskunder?"},
   {"Password", "I forgot my password and the reset mail never arrived."},
 }
+-- A headers table given to wrk.format replaces the -H ones (the bearer token): extend those.
+wrk.headers["Content-Type"] = "application/json"
 local i = 0
 request = function()
   i = i % #mails + 1
   local body = string.format('{"subject":"%s","body":"%s","limit":5}', mails[i][1], mails[i][2])
-  return wrk.format("POST", nil, {["Content-Type"] = "application/json"}, body)
+  return wrk.format("POST", nil, nil, body)
 end
 LUA
 cat >"$work/search.lua" <<'LUA'
 local queries = {"levering til Aarhus", "faktura betaling", "returnering af vare", "nulstil adgangskode",
                  "hosting backup", "garanti", "delivery time", "refund damaged parcel"}
+wrk.headers["Content-Type"] = "application/json"
 local i = 0
 request = function()
   i = i % #queries + 1
-  return wrk.format("POST", nil, {["Content-Type"] = "application/json"},
-                    string.format('{"query":"%s","scope":"all"}', queries[i]))
+  return wrk.format("POST", nil, nil, string.format('{"query":"%s","scope":"all"}', queries[i]))
 end
 LUA
 printf '%-16s %-8s %12s %10s %10s\n' call clients requests/s p50 p99
@@ -76,7 +78,7 @@ for call in match search; do
     rps=$(printf '%s\n' "$result" | awk '/Requests\/sec/ {print $2}')
     p50=$(printf '%s\n' "$result" | awk '$1 == "50%" {print $2}')
     p99=$(printf '%s\n' "$result" | awk '$1 == "99%" {print $2}')
-    errors=$(printf '%s\n' "$result" | awk '/Non-2xx/ {print $4}')
+    errors=$(printf '%s\n' "$result" | awk '/Non-2xx/ {print $5}')
     printf '%-16s %-8s %12s %10s %10s%s\n' "knowledge/$call" "$clients" "$rps" "$p50" "$p99" "${errors:+  non-2xx: $errors}"
   done
 done
