@@ -7,6 +7,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <chrono>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include "assistant/html_text.h"
 #include "assistant/text_tools.h"
 #include "core/UiText.h"
+#include "mail/MailFiles.h"
 
 namespace norva::knowledge {
 
@@ -35,11 +37,11 @@ const char* reasonName(UnreadableReason reason) {
 }
 
 constexpr UiText unsupportedText{
-    "Filtypen understøttes ikke. Brug PDF, Word (.docx), HTML, Markdown eller tekst.",
-    "This file type is not supported. Use PDF, Word (.docx), HTML, Markdown or text.",
-    "Filtypen støttes ikke. Bruk PDF, Word (.docx), HTML, Markdown eller tekst.",
-    "Filtypen stöds inte. Använd PDF, Word (.docx), HTML, Markdown eller text.",
-    "Dieser Dateityp wird nicht unterstützt. Verwenden Sie PDF, Word (.docx), HTML, Markdown oder Text."};
+    "Filtypen understøttes ikke. Brug PDF, Word (.docx), HTML, Markdown, tekst eller mail (.eml, .mbox).",
+    "This file type is not supported. Use PDF, Word (.docx), HTML, Markdown, text or mail (.eml, .mbox).",
+    "Filtypen støttes ikke. Bruk PDF, Word (.docx), HTML, Markdown, tekst eller e-post (.eml, .mbox).",
+    "Filtypen stöds inte. Använd PDF, Word (.docx), HTML, Markdown, text eller e-post (.eml, .mbox).",
+    "Dieser Dateityp wird nicht unterstützt. Verwenden Sie PDF, Word (.docx), HTML, Markdown, Text oder E-Mail (.eml, .mbox)."};
 constexpr UiText encryptedText{
     "Filen er krypteret eller beskyttet med adgangskode. Fjern beskyttelsen, og upload den igen.",
     "The file is encrypted or password-protected. Remove the protection and upload it again.",
@@ -260,7 +262,7 @@ std::string docxText(std::string_view content) {
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat(archive, "word/document.xml", 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0 ||
-      stat.size > 200u * 1024 * 1024) {
+      stat.size > 50u * 1024 * 1024) {
     fail(UnreadableReason::corrupt);
   }
   std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> entry(zip_fopen(archive, "word/document.xml", 0), zip_fclose);
@@ -278,6 +280,26 @@ std::string docxText(std::string_view content) {
   if (!body) fail(UnreadableReason::corrupt);
   std::string text;
   collectParagraphs(body, text);
+  return text;
+}
+
+// Mail saved as .eml or .mbox: one section per message, headed by its subject.
+std::string mailText(const std::filesystem::path& file) {
+  std::string text;
+  try {
+    mail::readMailFiles(file, std::chrono::system_clock::now(), [&](mail::MailMessage&& message, const mail::MailFilePosition&) {
+      const auto subject = assistant::trim(message.subject);
+      const auto body = assistant::trim(message.body_text.empty() ? assistant::htmlToText(message.body_html)
+                                                                  : message.body_text);
+      if (body.empty()) return;
+      text += "\n# " + (subject.empty() ? std::string("(no subject)") : subject) + "\n\n";
+      const auto& from = message.from;
+      if (!from.email.empty()) text += (from.name.empty() ? from.email : from.name + " <" + from.email + ">") + ":\n";
+      text += plainText(body) + "\n";
+    });
+  } catch (const std::runtime_error&) {
+    fail(UnreadableReason::corrupt);
+  }
   return text;
 }
 
@@ -323,12 +345,14 @@ std::string fileTypeOf(std::string_view fileName) {
 }
 
 bool isSupportedFileType(std::string_view fileType) {
-  static constexpr std::array<std::string_view, 6> supported{"pdf", "docx", "html", "md", "txt", "csv"};
+  static constexpr std::array<std::string_view, 8> supported{"pdf", "docx", "html", "md",
+                                                             "txt", "csv",  "eml",  "mbox"};
   return std::find(supported.begin(), supported.end(), fileType) != supported.end();
 }
 
 std::string extractDocumentText(std::string_view content, std::string_view fileType) {
-  if (!isSupportedFileType(fileType)) fail(UnreadableReason::unsupported);
+  // Mail is read from its file, message by message.
+  if (!isSupportedFileType(fileType) || fileType == "eml" || fileType == "mbox") fail(UnreadableReason::unsupported);
   if (content.empty()) fail(UnreadableReason::empty);
   std::string text;
   if (fileType == "pdf") {
@@ -345,6 +369,13 @@ std::string extractDocumentText(std::string_view content, std::string_view fileT
 }
 
 std::string extractDocumentText(const std::filesystem::path& file, std::string_view fileType) {
+  if (fileType == "eml" || fileType == "mbox") {
+    std::error_code error;
+    if (std::filesystem::file_size(file, error) == 0 || error) fail(UnreadableReason::empty);
+    auto text = mailText(file);
+    if (!hasWords(text)) fail(UnreadableReason::empty);
+    return text;
+  }
   const auto content = readFile(file);
   return extractDocumentText(std::string_view(content), fileType);
 }

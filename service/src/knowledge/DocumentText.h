@@ -28,7 +28,8 @@ std::string unreadableMessage(UnreadableReason reason, std::string_view language
 std::string fileTypeOf(std::string_view fileName);
 bool isSupportedFileType(std::string_view fileType);
 
-// Throws UnreadableDocument. Plain text that is not UTF-8 is read as Latin-1.
+// Throws UnreadableDocument. Plain text that is not UTF-8 is read as Latin-1. Mail (.eml, .mbox)
+// is read from a file only: one section per message.
 std::string extractDocumentText(const std::filesystem::path& file, std::string_view fileType);
 std::string extractDocumentText(std::string_view content, std::string_view fileType);
 

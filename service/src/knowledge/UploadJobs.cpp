@@ -1,10 +1,12 @@
 #include "knowledge/UploadJobs.h"
 
+#include <set>
 #include <system_error>
 
 #include "core/Crypto.h"
 #include "core/ServiceContext.h"
 #include "core/UiText.h"
+#include "db/Connection.h"
 #include "db/Database.h"
 #include "knowledge/Chunking.h"
 #include "knowledge/DocumentText.h"
@@ -32,6 +34,22 @@ constexpr UiText storeFailedText{
     "Die Datei konnte nicht gespeichert werden. Bitte versuchen Sie es erneut."};
 
 class Stopped : public std::exception {};
+
+// Kept files no document names any more: left by an account deleted with its documents, or by a
+// service that ended between copying a file and storing its document.
+void removeOrphanFiles(Database& database, const std::filesystem::path& directory) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(directory, error)) return;
+  const auto named = database.read([](Connection& connection) {
+    std::set<std::string> names;
+    auto rows = connection.query("SELECT stored_name FROM knowledge_documents WHERE stored_name IS NOT NULL");
+    while (rows.step()) names.insert(rows.text(0));
+    return names;
+  });
+  for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+    if (!named.contains(entry.path().filename().string())) std::filesystem::remove(entry.path(), error);
+  }
+}
 
 // Each file moves the bar through its share: read, routed, stored.
 int percentFor(std::size_t index, std::size_t count, int withinFile) {
@@ -62,7 +80,9 @@ KnowledgeUploadJobs::KnowledgeUploadJobs(ServiceContext& context)
           return;
         }
         statuses_.finished(job.id);
-      }) {}
+      }) {
+  removeOrphanFiles(context_.database, documentDirectoryFor(context_.settings.databasePath));
+}
 
 KnowledgeUploadStatus KnowledgeUploadJobs::start(const Identity& identity, const std::string& language,
                                                  UploadMode mode, std::vector<UploadedDocument> files) {
