@@ -83,6 +83,9 @@ describe("signed out", () => {
   });
 });
 
+// The start screen's title in the page's language.
+const dashboardTitle = /^(Dit overblik|Your Overview|Din oversikt|Din översikt|Ihre Übersicht)$/;
+
 describe("signed in", { skip: needsService }, () => {
   it('sends "/" to "/dashboard", replacing the history entry', async () => {
     const session = await harness.signUp();
@@ -92,7 +95,7 @@ describe("signed in", { skip: needsService }, () => {
     const entriesBefore = await page.evaluate(() => history.length);
     await page.goto(harness.url("/"));
     await page.waitForURL(harness.url("/dashboard"));
-    await page.getByTestId("signed-in-frame").getByRole("heading", { name: "Dashboard" }).waitFor();
+    await page.getByTestId("signed-in-frame").getByRole("heading", { name: dashboardTitle }).waitFor();
     assert.equal(await page.evaluate(() => history.length), entriesBefore + 1);
   });
 

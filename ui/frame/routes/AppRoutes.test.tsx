@@ -58,7 +58,7 @@ describe("route guards", () => {
 
     it.each([
       ["/weekly-reports?week=9", "Weekly reports"],
-      ["/knowledge-activity?source=faq", "Knowledge activity"],
+      ["/guides?topic=tools", "Guides"],
       ["/agents/3/jobs/9", "Research job"],
       ["/settings/llm-provider?tab=model", "AI provider"],
       ["/dashboard/daily-overview", "Daily overview"],
