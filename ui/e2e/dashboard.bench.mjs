@@ -21,13 +21,14 @@ function watchDashboard() {
   const painted = () => {
     if (!location.pathname.startsWith("/dashboard")) return false;
     const widget = (id) => document.querySelector(`[data-widget="${id}"]`);
-    const ids = ["daily-briefing", "reply-assistant", "faq-resolved", "calendar-booking"];
+    const ids = ["daily-briefing", "reply-assistant", "faq-resolved", "calendar-booking", "deal-activity"];
     if (!ids.every(widget)) return false;
     if (document.querySelector("[data-widget] .animate-pulse, [data-widget] .animate-spin")) return false;
     const assistant = widget("reply-assistant");
     return Boolean(
       widget("daily-briefing").querySelector("[data-counter=waiting]") &&
         widget("calendar-booking").querySelector("[data-stat=links]") &&
+        widget("deal-activity").querySelector("li[data-event-id]") &&
         (assistant.querySelector("li[data-email-id] button[aria-pressed]") || assistant.querySelector(".bg-emerald-50")),
     );
   };

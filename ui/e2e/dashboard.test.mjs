@@ -1,7 +1,8 @@
 // The start screen in a real browser with the demo account: sign-in lands on the dashboard, whose
-// briefing names the demo mailbox's own items; a widget moved and hidden in the customise dialog
-// stays so after a reload; the reply assistant writes drafts for two waiting mails and one of them
-// is sent from the review dialog, after which both leave the assistant's list.
+// briefing names the demo mailbox's own items and whose deal activity widget shows the latest deal
+// event; a widget moved and hidden in the customise dialog stays so after a reload; the reply
+// assistant writes drafts for two waiting mails and one of them is sent from the review dialog,
+// after which both leave the assistant's list.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { demoAccount } from "../../scripts/test-service.mjs";
@@ -50,6 +51,15 @@ describe("dashboard", { skip }, () => {
     await page.getByRole("region", { name: "Svarassistent" }).locator("li[data-email-id]").first().waitFor();
     await screenshot(page, "dashboard-demo-da-light");
 
+    // The deal activity widget lists the service's latest deal event of the last day.
+    const dealActivity = page.getByRole("region", { name: "Deal-aktivitet" });
+    const firstEvent = dealActivity.locator("li[data-event-id]").first();
+    await firstEvent.waitFor({ timeout: 20_000 });
+    const feed = await api("/deals/activity-feed?limit=20");
+    assert.ok(feed.activities.length > 0, "the demo pipeline has activity");
+    assert.equal(await firstEvent.getAttribute("data-event-id"), String(feed.activities[0].id));
+    assert.ok((await firstEvent.innerText()).includes(feed.activities[0].deal_title));
+
     // Calendar above the reply assistant by dragging, the knowledge cards hidden; kept after a reload.
     await page.getByRole("button", { name: "Tilpas dashboard" }).click();
     const dialog = page.getByRole("dialog", { name: "Tilpas dashboard" });
@@ -61,12 +71,13 @@ describe("dashboard", { skip }, () => {
       "reply-assistant",
       "faq-resolved",
       "website-tool",
+      "deal-activity",
     ]);
     await dialog.getByRole("button", { name: "FAQ-løste e-mails: Synlig" }).click();
     await screenshot(page, "dashboard-customise-da-light");
     await dialog.getByRole("button", { name: "Gem ændringer" }).click();
     await dialog.waitFor({ state: "detached" });
-    const customised = ["daily-briefing", "calendar-booking", "reply-assistant"];
+    const customised = ["daily-briefing", "calendar-booking", "reply-assistant", "deal-activity"];
     assert.deepEqual(await shownWidgets(page), customised);
     await page.reload();
     await page.locator("[data-widget=reply-assistant]").waitFor();

@@ -22,6 +22,7 @@ vi.mock("./briefing/DailyBriefingCard", () => ({
 vi.mock("./replyAssistant/ReplyAssistantWidget", () => ({ ReplyAssistantWidget: () => <p>reply widget</p> }));
 vi.mock("./cards/CalendarBookingCard", () => ({ CalendarBookingCard: () => <p>calendar widget</p> }));
 vi.mock("@/features/account", () => ({ SyncSummaryCard: () => null }));
+vi.mock("@/features/deals", () => ({ DealActivityWidget: () => <p>deal activity widget</p>, dealKeys: { activityFeed: ["deals", "activity-feed"] } }));
 vi.mock("@/features/knowledge", () => ({
   KnowledgeSummaryCard: () => <p>knowledge card</p>,
   FaqResolvedSummaryCard: () => <p>faq card</p>,
@@ -73,7 +74,8 @@ describe("the dashboard", () => {
   it("moving and hiding a widget in the customise dialog is kept across a new start", async () => {
     const { user, remount } = renderDashboard();
     await screen.findByText("calendar widget");
-    expect(shownWidgets()).toEqual(["daily-briefing", "reply-assistant", "faq-resolved", "calendar-booking"]);
+    expect(shownWidgets()).toEqual(["daily-briefing", "reply-assistant", "faq-resolved", "calendar-booking", "deal-activity"]);
+    expect(screen.getByText("deal activity widget")).toBeInTheDocument();
     expect(screen.getByText("faq card")).toBeInTheDocument();
 
     await user.click(screen.getByRole("button", { name: "Customize dashboard" }));
@@ -84,7 +86,7 @@ describe("the dashboard", () => {
     await user.click(within(dialog).getByRole("button", { name: "FAQ-resolved Emails: Visible" }));
     await user.click(within(dialog).getByRole("button", { name: "Save changes" }));
 
-    await waitFor(() => expect(shownWidgets()).toEqual(["daily-briefing", "calendar-booking"]));
+    await waitFor(() => expect(shownWidgets()).toEqual(["daily-briefing", "calendar-booking", "deal-activity"]));
     const stored = JSON.parse((await localStore.getItem(DASHBOARD_WIDGETS_KEY))!) as { id: string; enabled: boolean; order: number }[];
     expect(stored.map(({ id, enabled, order }) => `${id}:${enabled}:${order}`)).toEqual([
       "daily-briefing:true:0",
@@ -92,13 +94,14 @@ describe("the dashboard", () => {
       "reply-assistant:false:2",
       "faq-resolved:false:3",
       "website-tool:true:4",
+      "deal-activity:true:5",
     ]);
     // The three summary cards go together with their slot.
     expect(screen.queryByText("knowledge card")).not.toBeInTheDocument();
 
     remount();
     await screen.findByText("calendar widget");
-    expect(shownWidgets()).toEqual(["daily-briefing", "calendar-booking"]);
+    expect(shownWidgets()).toEqual(["daily-briefing", "calendar-booking", "deal-activity"]);
   });
 
   it("with no stored drafts the ready-drafts review opens loading and closes again", async () => {

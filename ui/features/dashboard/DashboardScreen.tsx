@@ -6,6 +6,7 @@ import { useTexts } from "@/core/i18n";
 import { useGlobalRefresh } from "@/frame/globalRefresh";
 import { getDrafts, getEmail } from "@/features/mail";
 import { SyncSummaryCard } from "@/features/account";
+import { DealActivityWidget, dealKeys } from "@/features/deals";
 import { FaqResolvedSummaryCard, KnowledgeSummaryCard, WebsiteSummaryCard } from "@/features/knowledge";
 import { DailyBriefingCard } from "./briefing/DailyBriefingCard";
 import { CalendarBookingCard } from "./cards/CalendarBookingCard";
@@ -44,6 +45,7 @@ export function DashboardScreen() {
     bumpBriefing();
     void queryClient.invalidateQueries({ queryKey: dashboardKeys.morningReady });
     void queryClient.invalidateQueries({ queryKey: dashboardKeys.calendarStats });
+    void queryClient.invalidateQueries({ queryKey: dealKeys.activityFeed });
   });
   useEffect(() => {
     const handleSent = () => void queryClient.invalidateQueries({ queryKey: dashboardKeys.briefing });
@@ -80,7 +82,7 @@ export function DashboardScreen() {
       </div>
     ),
     "website-tool": undefined,
-    "deal-activity": undefined,
+    "deal-activity": () => <DealActivityWidget onOpenDeal={openDeal} />,
   };
 
   return (

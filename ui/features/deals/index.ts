@@ -1,5 +1,6 @@
 export { DealBoard } from "./board/DealBoard";
 export { SuggestedDealsCard } from "./SuggestedDealsCard";
+export { DealActivityWidget } from "./updates/DealActivityWidget";
 export {
   acceptSuggestedDeal,
   createDeal,

@@ -7,6 +7,8 @@ export const dealKeys = {
   /** The board's deals with the pending stage suggestions. */
   board: deals.of("board"),
   notifications: deals.of("notifications"),
+  /** The last day's deal events and counters of the dashboard widget. */
+  activityFeed: deals.of("activity-feed"),
   organization: deals.of("organization"),
   activities: (dealId: string) => deals.of("activities", dealId),
   emails: (dealId: string) => deals.of("emails", dealId),

@@ -452,6 +452,45 @@ export const updatesTexts = defineTexts({
   de: updatesDanish,
 });
 
+const activityDanish = {
+  title: "Deal-aktivitet",
+  loading: "Indlæser aktiviteter...",
+  loadFailed: "Kunne ikke hente aktiviteter",
+  retry: "Prøv igen",
+  newDeals: "nye deals",
+  stageChanges: "faseskift",
+  suggestionsPending: "forslag afventer",
+  empty: "Ingen aktivitet de seneste 24 timer",
+  viewAll: "Se alle deals",
+  reject: "Afvis",
+  dismiss: "Skjul",
+  justNow: "Lige nu",
+  minutes: " min",
+};
+
+/** Texts of the dashboard's deal activity widget; Danish and English, Danish elsewhere. */
+export const activityTexts = defineTexts({
+  da: activityDanish,
+  en: {
+    title: "Deal Activity",
+    loading: "Loading activities...",
+    loadFailed: "Could not load activities",
+    retry: "Retry",
+    newDeals: "new deals",
+    stageChanges: "stage changes",
+    suggestionsPending: "suggestions pending",
+    empty: "No activity in the last 24 hours",
+    viewAll: "View all deals",
+    reject: "Reject",
+    dismiss: "Dismiss",
+    justNow: "Just now",
+    minutes: " min",
+  },
+  no: activityDanish,
+  sv: activityDanish,
+  de: activityDanish,
+});
+
 /** Texts of the deals the assistant proposes from one e-mail. */
 export const suggestedDealTexts = defineTexts({
   da: { title: "Foreslået deal", accept: "Opret deal", reject: "Ikke en deal", created: "Deal oprettet", failed: "Kunne ikke oprette deal" },

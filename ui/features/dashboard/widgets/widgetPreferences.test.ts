@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { widgetLabelTexts } from "../texts";
 import {
+  defaultWidgetIds,
   defaultWidgets,
   dropSide,
   mergeWidgetPreferences,
@@ -15,6 +16,22 @@ const allIds: WidgetId[] = ["daily-briefing", "reply-assistant", "faq-resolved",
 const defaults = defaultWidgets(widgetLabelTexts.en, allIds);
 const stored = (entries: Partial<DashboardWidgetPreference>[]) => JSON.stringify(entries);
 const summary = (widgets: DashboardWidgetPreference[]) => widgets.map((widget) => `${widget.id}:${widget.enabled ? "on" : "off"}:${widget.order}`);
+
+describe("the default widgets", () => {
+  it("are every known widget, enabled, in the order daily briefing to deal activity", () => {
+    expect(summary(defaultWidgets(widgetLabelTexts.en))).toEqual([
+      "daily-briefing:on:0",
+      "reply-assistant:on:1",
+      "faq-resolved:on:2",
+      "website-tool:on:3",
+      "calendar-booking:on:4",
+      "deal-activity:on:5",
+    ]);
+    expect(shownWidgetIds(defaultWidgets(widgetLabelTexts.en), defaultWidgetIds)).toEqual([
+      "daily-briefing", "reply-assistant", "faq-resolved", "calendar-booking", "deal-activity",
+    ]);
+  });
+});
 
 describe("reading the stored widget list", () => {
   it.each([

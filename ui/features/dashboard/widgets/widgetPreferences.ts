@@ -18,7 +18,7 @@ export interface DashboardWidgetPreference {
 export type WidgetLabels = Record<WidgetId, { title: string; description: string }>;
 
 /** Widgets in their default order. Only widgets whose feature this build carries are listed. */
-export const defaultWidgetIds: readonly WidgetId[] = ["daily-briefing", "reply-assistant", "faq-resolved", "website-tool", "calendar-booking"];
+export const defaultWidgetIds: readonly WidgetId[] = ["daily-briefing", "reply-assistant", "faq-resolved", "website-tool", "calendar-booking", "deal-activity"];
 
 export function defaultWidgets(labels: WidgetLabels, ids: readonly WidgetId[] = defaultWidgetIds): DashboardWidgetPreference[] {
   return ids.map((id, order) => ({ id, enabled: true, order, ...labels[id] }));

@@ -1,5 +1,6 @@
 import { AlertTriangle, ArrowRightLeft, Check, ChevronDown, Loader2, PlusCircle, Sparkles, X } from "lucide-react";
-import { useState } from "react";
+import { useEffect, useRef, useState } from "react";
+import { useSearchParams } from "react-router-dom";
 import { useApiQuery } from "@/core/data";
 import { commonTexts, localeForLanguage, useLanguage, useTexts } from "@/core/i18n";
 import { acceptStageSuggestion, batchNotificationAction, dismissNotification, getDealNotifications } from "../api";
@@ -36,8 +37,15 @@ export function DealUpdatesPanel({ onOpenDeal, onBoardReload }: DealUpdatesPanel
   const common = useTexts(commonTexts);
   const { language } = useLanguage();
   const locale = localeForLanguage(language);
-  const [expanded, setExpanded] = useState(false);
-  const [tab, setTab] = useState<UpdatesTab>("all");
+  // The dashboard's suggestion counter links here with view=suggestions: open on that tab.
+  const [searchParams] = useSearchParams();
+  const [showSuggestions] = useState(() => searchParams.get("view") === "suggestions");
+  const [expanded, setExpanded] = useState(showSuggestions);
+  const [tab, setTab] = useState<UpdatesTab>(showSuggestions ? "suggestions" : "all");
+  const sectionRef = useRef<HTMLElement>(null);
+  useEffect(() => {
+    if (showSuggestions) sectionRef.current?.scrollIntoView?.({ block: "start" });
+  }, [showSuggestions]);
   const [processing, setProcessing] = useState<string | null>(null);
   const query = useApiQuery<DealNotificationList>({
     queryKey: dealKeys.notifications,
@@ -116,7 +124,7 @@ export function DealUpdatesPanel({ onOpenDeal, onBoardReload }: DealUpdatesPanel
   const shown = notifications.filter((entry) => inTab(entry, tab));
 
   return (
-    <section className="mx-6 mb-6 rounded-xl border border-line bg-surface" aria-label={texts.title}>
+    <section ref={sectionRef} className="mx-6 mb-6 rounded-xl border border-line bg-surface" aria-label={texts.title}>
       <button
         type="button"
         aria-expanded={expanded}
