@@ -16,7 +16,8 @@ let api;
 /** Week-view boxes carry the event's title and its times. */
 const eventBox = (page, title) => page.getByTestId("day-column").getByRole("button", { name: title });
 
-/** Steps the week view forward until the week holding `start` is shown. */
+/** Steps the week view to the week holding `start`, forward or back (a meeting read from an
+ * older message can lie in an earlier week). */
 async function showWeekOf(page, start) {
   const monday = (date) => {
     const day = new Date(date.getFullYear(), date.getMonth(), date.getDate());
@@ -26,7 +27,8 @@ async function showWeekOf(page, start) {
   const weeks = Math.round((monday(start) - monday(new Date())) / (7 * 86_400_000));
   await page.getByRole("tab", { name: /Uge/ }).click();
   await page.getByRole("button", { name: "I dag", exact: true }).click();
-  for (let step = 0; step < weeks; step += 1) await page.getByRole("button", { name: "Næste" }).click();
+  const button = page.getByRole("button", { name: weeks < 0 ? "Forrige" : "Næste", exact: true });
+  for (let step = 0; step < Math.abs(weeks); step += 1) await button.click();
 }
 
 describe("calendar and bookings", { skip }, () => {
