@@ -199,11 +199,11 @@ TEST_F(Briefing, WaitingMailStartsAtTheThresholdAndEndsWithANewerMessageOrAnAnsw
   answer.to = {{"Tom Berg", "tom@berg.dk"}};
   answer.in_reply_to = "<answered@test>";
   std::vector<demo::DemoMessage> messages;
-  for (const auto& spec : {question("under", "Lene Holm", "lene@bageriet.dk", 47),
+  for (const auto& waiting : {question("under", "Lene Holm", "lene@bageriet.dk", 47),
                            question("over", "Per Hansen", "per@hansen-vvs.dk", 49),
                            question("thread-start", "Sara Berg", "sara@berg.dk", 60),
                            question("answered", "Tom Berg", "tom@berg.dk", 70)}) {
-    messages.push_back(demoMessage(spec, now_));
+    messages.push_back(demoMessage(waiting, now_));
   }
   messages.push_back(followUp);
   messages.push_back(answer);

@@ -28,17 +28,17 @@ const MailMessage kAnswered{"answered", "Møde om logoet",
 
 class PreparedDrafts : public MailTest {
  protected:
-  // The arrival of `specs`, with the owner's answer to kAnswered in its thread.
-  void arrive(const Session& session, const std::vector<MailMessage>& specs) {
+  // The arrival of `arrivals`, with the owner's answer to kAnswered in its thread.
+  void arrive(const Session& session, const std::vector<MailMessage>& arrivals) {
     std::vector<demo::DemoMessage> messages;
-    for (const auto& spec : specs) messages.push_back(demoMessage(spec, now_));
-    for (const auto& spec : specs) {
-      if (spec.id != kAnswered.id) continue;
-      auto reply = demoMessage({"answered-reply", "Re: " + spec.subject, "Hej Lene,\n\nTirsdag kl. 10 passer fint.\n\nAnna",
+    for (const auto& arrival : arrivals) messages.push_back(demoMessage(arrival, now_));
+    for (const auto& arrival : arrivals) {
+      if (arrival.id != kAnswered.id) continue;
+      auto reply = demoMessage({"answered-reply", "Re: " + arrival.subject, "Hej Lene,\n\nTirsdag kl. 10 passer fint.\n\nAnna",
                                 kMailOwner.name, kMailOwner.email, 2, "sent", true},
                                now_);
-      reply.to = {{spec.fromName, spec.fromEmail}};
-      reply.in_reply_to = "<" + spec.id + "@test>";
+      reply.to = {{arrival.fromName, arrival.fromEmail}};
+      reply.in_reply_to = "<" + arrival.id + "@test>";
       messages.push_back(reply);
     }
     importFor(session, messages);

@@ -455,7 +455,7 @@ TEST_F(KnowledgeService, TheQuestionAMailAsksDecidesWhereEveryAnswerSharesItsWor
 
 TEST_F(KnowledgeService, RepeatedCustomerQuestionsBecomeTemplatesFromTheUsersOwnReplies) {
   const std::string owner = kMailOwner.email;
-  const std::vector<MailMessage> specs{
+  const std::vector<MailMessage> samples{
       {"a1", "Levering", "Hej\n\nHvad koster levering til Jylland?\n\nMvh Lene", "Lene Holm", "lene@bageriet.dk", 50},
       {"a2", "Re: Levering", "Hej Lene,\n\nLevering koster 49 kr. og er gratis over 500 kr.\n\nMed venlig hilsen\nAnna",
        "Anna Jensen", owner, 49, "sent"},
@@ -471,11 +471,11 @@ TEST_F(KnowledgeService, RepeatedCustomerQuestionsBecomeTemplatesFromTheUsersOwn
   };
   // Each reply answers the message before it, to its sender.
   std::vector<demo::DemoMessage> messages;
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    auto message = demoMessage(specs[i], now_);
-    if (specs[i].fromEmail == owner) {
-      message.in_reply_to = "<" + specs[i - 1].id + "@test>";
-      message.to = {{specs[i - 1].fromName, specs[i - 1].fromEmail}};
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    auto message = demoMessage(samples[i], now_);
+    if (samples[i].fromEmail == owner) {
+      message.in_reply_to = "<" + samples[i - 1].id + "@test>";
+      message.to = {{samples[i - 1].fromName, samples[i - 1].fromEmail}};
     }
     messages.push_back(std::move(message));
   }
