@@ -1,4 +1,3 @@
-import "./calendar.css";
 export { CalendarScreen } from "./CalendarScreen";
 export { BookingsScreen } from "./bookings/BookingsScreen";
 export { BookingActivityScreen } from "./bookings/BookingActivityScreen";

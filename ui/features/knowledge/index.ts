@@ -1,5 +1,3 @@
-import "./knowledge.css";
-
 export { KnowledgeScreen } from "./KnowledgeScreen";
 export { KnowledgeActivityScreen } from "./activity/KnowledgeActivityScreen";
 export { WebsiteScreen } from "./website/WebsiteScreen";
