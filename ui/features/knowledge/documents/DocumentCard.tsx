@@ -1,10 +1,11 @@
-import { Power, Share2, Trash2, Users } from "lucide-react";
+import { Users } from "lucide-react";
+import { CardActions } from "../CardActions";
 import type { KeyboardEvent } from "react";
 import type { Texts } from "@/core/i18n";
 import type { KnowledgeDocument } from "../api";
 import { isOwnDocument } from "../knowledgeRules";
 import type { knowledgeTexts } from "../texts";
-import { iconButton, pillClass } from "../ui";
+import { pillClass } from "../ui";
 
 type KnowledgeTexts = Texts<(typeof knowledgeTexts)["da"]>;
 
@@ -35,10 +36,6 @@ export function DocumentCard({ document, texts, canShare, sharing, onOpen, onTog
       onOpen();
     }
   };
-  const stop = (action: () => void) => (event: { stopPropagation: () => void }) => {
-    event.stopPropagation();
-    action();
-  };
   return (
     <li role="button" tabIndex={0} aria-label={document.filename} onClick={onOpen} onKeyDown={handleKey} data-document-id={document.id}
       className={`group flex cursor-pointer flex-col gap-2 rounded-xl border border-line bg-surface p-4 text-left transition-shadow duration-150 hover:shadow-md focus-visible:outline-2 focus-visible:outline-accent-500 ${document.enabled ? "" : "opacity-50"}`}>
@@ -48,20 +45,8 @@ export function DocumentCard({ document, texts, canShare, sharing, onOpen, onTog
           <span className={`${pillClass} bg-emerald-100 text-emerald-800 dark:bg-emerald-500/15 dark:text-emerald-200`}>{texts.shared}</span>
         )}
         {document.isOrganizationShared && <ColleagueBadge name={document.sharedByName} texts={texts} />}
-        <div className="ml-auto flex gap-0.5">
-          {canShare && isOwnDocument(document) && (
-            <button type="button" className={iconButton} disabled={sharing} onClick={stop(onToggleShare)}
-              aria-label={document.sharedWithOrganization ? texts.removeSharing : texts.shareWithOrg} title={document.sharedWithOrganization ? texts.removeSharing : texts.shareWithOrg}>
-              <Share2 className={`size-4 ${document.sharedWithOrganization ? "text-emerald-600" : ""}`} aria-hidden="true" />
-            </button>
-          )}
-          <button type="button" className={iconButton} onClick={stop(onToggleEnabled)} aria-label={document.enabled ? texts.disable : texts.enable} title={document.enabled ? texts.disable : texts.enable}>
-            <Power className={`size-4 ${document.enabled ? "text-accent-600" : ""}`} aria-hidden="true" />
-          </button>
-          <button type="button" className={iconButton} onClick={stop(onDelete)} aria-label={texts.delete} title={texts.delete}>
-            <Trash2 className="size-4" aria-hidden="true" />
-          </button>
-        </div>
+        <CardActions texts={texts} enabled={document.enabled} onToggleEnabled={onToggleEnabled} onDelete={onDelete}
+          share={canShare && isOwnDocument(document) ? { shared: document.sharedWithOrganization, busy: sharing, onToggle: onToggleShare } : undefined} />
       </div>
       <p className="truncate font-medium">{document.filename}</p>
       <p className="text-xs text-ink-muted">{document.chunkCount} {texts.chunks}</p>

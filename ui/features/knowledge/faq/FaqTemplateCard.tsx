@@ -1,11 +1,11 @@
-import { Pencil, Power, Share2, Trash2 } from "lucide-react";
+import { CardActions } from "../CardActions";
 import type { KeyboardEvent } from "react";
 import type { Texts } from "@/core/i18n";
 import type { FaqTemplate } from "../api";
 import { ColleagueBadge } from "../documents/DocumentCard";
 import { isOwnTemplate } from "../knowledgeRules";
 import type { knowledgeTexts } from "../texts";
-import { iconButton, pillClass } from "../ui";
+import { pillClass } from "../ui";
 
 type KnowledgeTexts = Texts<(typeof knowledgeTexts)["da"]>;
 
@@ -23,10 +23,6 @@ interface FaqTemplateCardProps {
 const KEYWORDS_SHOWN = 3;
 
 export function FaqTemplateCard({ template, texts, canShare, sharing, onEdit, onToggleShare, onToggleEnabled, onDelete }: FaqTemplateCardProps) {
-  const stop = (action: () => void) => (event: { stopPropagation: () => void }) => {
-    event.stopPropagation();
-    action();
-  };
   const handleKey = (event: KeyboardEvent) => {
     if (event.target === event.currentTarget && (event.key === "Enter" || event.key === " ")) {
       event.preventDefault();
@@ -43,23 +39,8 @@ export function FaqTemplateCard({ template, texts, canShare, sharing, onEdit, on
         <span className="text-xs text-ink-muted">{template.usageCount} {texts.usageCount}</span>
         {template.organizationId && own && <span className={`${pillClass} bg-emerald-100 text-emerald-800 dark:bg-emerald-500/15 dark:text-emerald-200`}>{texts.shared}</span>}
         {template.isOrganizationShared && <ColleagueBadge name={template.sharedByName} texts={texts} />}
-        <div className="ml-auto flex gap-0.5">
-          {canShare && own && (
-            <button type="button" className={iconButton} disabled={sharing} onClick={stop(onToggleShare)}
-              aria-label={template.organizationId ? texts.removeSharing : texts.shareWithOrg} title={template.organizationId ? texts.removeSharing : texts.shareWithOrg}>
-              <Share2 className={`size-4 ${template.organizationId ? "text-emerald-600" : ""}`} aria-hidden="true" />
-            </button>
-          )}
-          <button type="button" className={iconButton} onClick={stop(onToggleEnabled)} aria-label={template.enabled ? texts.disable : texts.enable} title={template.enabled ? texts.disable : texts.enable}>
-            <Power className={`size-4 ${template.enabled ? "text-accent-600" : ""}`} aria-hidden="true" />
-          </button>
-          <button type="button" className={iconButton} onClick={stop(onEdit)} aria-label={texts.edit} title={texts.edit}>
-            <Pencil className="size-4" aria-hidden="true" />
-          </button>
-          <button type="button" className={iconButton} onClick={stop(onDelete)} aria-label={texts.delete} title={texts.delete}>
-            <Trash2 className="size-4" aria-hidden="true" />
-          </button>
-        </div>
+        <CardActions texts={texts} enabled={template.enabled} onToggleEnabled={onToggleEnabled} onEdit={onEdit} onDelete={onDelete}
+          share={canShare && own ? { shared: Boolean(template.organizationId), busy: sharing, onToggle: onToggleShare } : undefined} />
       </div>
       <p className="font-medium">{template.question}</p>
       <p className="line-clamp-3 text-sm text-ink-muted">{template.answerTemplate}</p>
