@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "assistant/text_tools.h"
 #include "website/PageText.h"
 #include "website/Robots.h"
 
@@ -22,15 +23,8 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-std::string lower(std::string_view text) {
-  std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return result;
-}
-
 std::string mediaType(const std::string& contentType) {
-  auto type = lower(contentType.substr(0, contentType.find(';')));
+  auto type = assistant::toLower(contentType.substr(0, contentType.find(';')));
   type.erase(std::remove(type.begin(), type.end(), ' '), type.end());
   return type;
 }
@@ -46,7 +40,7 @@ bool isFileLink(const WebAddress& address) {
       ".pdf", ".jpg", ".jpeg", ".png", ".gif", ".webp", ".svg", ".ico", ".bmp", ".tif", ".tiff", ".css",
       ".js",  ".json", ".xml", ".rss", ".zip", ".gz",  ".rar", ".7z",  ".tar", ".mp3", ".mp4", ".mov",
       ".avi", ".wav", ".webm", ".doc", ".docx", ".xls", ".xlsx", ".ppt", ".pptx", ".woff", ".woff2", ".exe"};
-  const auto path = lower(address.path());
+  const auto path = assistant::toLower(address.path());
   return std::any_of(extensions.begin(), extensions.end(), [&](std::string_view extension) {
     return path.size() > extension.size() && path.compare(path.size() - extension.size(), extension.size(), extension) == 0;
   });

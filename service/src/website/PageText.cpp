@@ -8,16 +8,11 @@
 #include <cstring>
 #include <utility>
 
+#include "assistant/text_tools.h"
+
 namespace norva::website {
 
 namespace {
-
-std::string lower(std::string_view text) {
-  std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return result;
-}
 
 const char* attribute(const GumboNode* node, const char* name) {
   if (node->type != GUMBO_NODE_ELEMENT) return nullptr;
@@ -27,7 +22,7 @@ const char* attribute(const GumboNode* node, const char* name) {
 
 bool attributeHas(const GumboNode* node, const char* name, std::string_view word) {
   const char* value = attribute(node, name);
-  return value != nullptr && lower(value).find(word) != std::string::npos;
+  return value != nullptr && assistant::toLower(value).find(word) != std::string::npos;
 }
 
 GumboTag tagOf(const GumboNode* node) { return node->type == GUMBO_NODE_ELEMENT ? node->v.element.tag : GUMBO_TAG_UNKNOWN; }
@@ -105,7 +100,7 @@ bool isBoilerplateElement(const GumboNode* node, bool insideContent) {
   if (attribute(node, "hidden") != nullptr || attributeHas(node, "aria-hidden", "true")) return true;
   const char* role = attribute(node, "role");
   if (role != nullptr) {
-    const auto value = lower(role);
+    const auto value = assistant::toLower(role);
     if (value == "navigation" || value == "banner" || value == "contentinfo" || value == "complementary" ||
         value == "search" || value == "dialog" || value == "alertdialog") {
       return true;
@@ -334,7 +329,7 @@ void appendUtf8(std::string& out, std::uint32_t code) {
 }
 
 bool namesSingleByteCharset(std::string_view text) {
-  const auto value = lower(text);
+  const auto value = assistant::toLower(text);
   for (const auto* name : {"iso-8859-1", "iso8859-1", "latin1", "latin-1", "windows-1252", "cp1252", "iso-8859-15"}) {
     const auto at = value.find("charset");
     if (at != std::string::npos && value.find(name, at) != std::string::npos &&
@@ -348,7 +343,7 @@ bool namesSingleByteCharset(std::string_view text) {
 }  // namespace
 
 std::string htmlToUtf8(std::string_view body, std::string_view contentType) {
-  const bool headerNamesCharset = lower(contentType).find("charset") != std::string::npos;
+  const bool headerNamesCharset = assistant::toLower(contentType).find("charset") != std::string::npos;
   const bool singleByte = headerNamesCharset ? namesSingleByteCharset(contentType)
                                              : namesSingleByteCharset(body.substr(0, std::min<std::size_t>(body.size(), 1024)));
   if (!singleByte) return std::string(body);
@@ -381,8 +376,8 @@ PageContent readPage(std::string_view html, std::string_view path, std::size_t p
   for (const auto* meta : found) {
     const char* name = attribute(meta, "name");
     const char* content = attribute(meta, "content");
-    if (name == nullptr || content == nullptr || lower(name) != "robots") continue;
-    const auto value = lower(content);
+    if (name == nullptr || content == nullptr || assistant::toLower(name) != "robots") continue;
+    const auto value = assistant::toLower(content);
     page.noIndex = page.noIndex || value.find("noindex") != std::string::npos || value.find("none") != std::string::npos;
     page.noFollow = page.noFollow || value.find("nofollow") != std::string::npos || value.find("none") != std::string::npos;
   }

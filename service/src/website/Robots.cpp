@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "assistant/text_tools.h"
+
 namespace norva::website {
 
 namespace {
-
-std::string lower(std::string_view text) {
-  std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return result;
-}
 
 std::string_view trim(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())) != 0) text.remove_prefix(1);
@@ -57,7 +52,7 @@ RobotsRules RobotsRules::disallowAll() {
 }
 
 RobotsRules RobotsRules::parse(std::string_view text, std::string_view agent) {
-  const auto ownAgent = lower(agent);
+  const auto ownAgent = assistant::toLower(agent);
   std::vector<Rule> own;
   std::vector<Rule> anyone;
   std::vector<std::string> sitemaps;
@@ -77,7 +72,7 @@ RobotsRules RobotsRules::parse(std::string_view text, std::string_view agent) {
     line = line.substr(0, line.find('#'));
     const auto colon = line.find(':');
     if (colon == std::string_view::npos) continue;
-    const auto key = lower(trim(line.substr(0, colon)));
+    const auto key = assistant::toLower(trim(line.substr(0, colon)));
     const auto value = trim(line.substr(colon + 1));
     if (key == "sitemap") {
       if (!value.empty()) sitemaps.emplace_back(value);
@@ -88,7 +83,7 @@ RobotsRules RobotsRules::parse(std::string_view text, std::string_view agent) {
         groupIsOwn = groupIsAnyone = false;
         inRules = false;
       }
-      const auto name = lower(value);
+      const auto name = assistant::toLower(value);
       if (name == "*") {
         groupIsAnyone = anyoneFound = true;
       } else if (name == ownAgent) {

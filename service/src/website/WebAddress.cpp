@@ -8,16 +8,11 @@
 #include <charconv>
 #include <vector>
 
+#include "assistant/text_tools.h"
+
 namespace norva::website {
 
 namespace {
-
-std::string lower(std::string_view text) {
-  std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return result;
-}
 
 std::string_view trim(std::string_view text) {
   const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
@@ -37,7 +32,7 @@ std::string schemeOf(std::string_view text) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (std::isalnum(c) == 0 && c != '+' && c != '-' && c != '.') return {};
   }
-  return lower(text.substr(0, colon));
+  return assistant::toLower(text.substr(0, colon));
 }
 
 // International names to their ASCII form through ICU; none when the name is not valid.
@@ -56,7 +51,7 @@ std::optional<std::string> asciiHost(const std::string& host) {
     if (U_FAILURE(status) || info.errors != 0 || length <= 0) return std::nullopt;
     name.assign(out.data(), static_cast<std::size_t>(length));
   }
-  name = lower(name);
+  name = assistant::toLower(name);
   if (!name.empty() && name.back() == '.') name.pop_back();
   if (name.empty() || name.size() > 253) return std::nullopt;
   for (const char c : name) {
@@ -135,7 +130,7 @@ ParsedAddress parseAddress(std::string_view input) {
     return {std::nullopt, {problem::notHttp, {}}};
   }
   WebAddress address;
-  address.scheme = lower(owned.substr(0, owned.find(':')));
+  address.scheme = assistant::toLower(owned.substr(0, owned.find(':')));
   const auto rest = std::string_view(owned).substr(owned.find("://") + 3);
   const auto authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
   const auto authority = rest.substr(0, authorityEnd);
@@ -158,7 +153,7 @@ ParsedAddress parseAddress(std::string_view input) {
     if (inet_pton(AF_INET6, literal.c_str(), &ignored) != 1) {
       return {std::nullopt, {problem::invalidAddress, {}}};
     }
-    address.host = lower(literal);
+    address.host = assistant::toLower(literal);
   } else {
     const auto colon = authority.rfind(':');
     if (colon != std::string_view::npos) {
