@@ -4,7 +4,7 @@
 // view's panel and lands in the calendar.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { connectDemoMailbox, serviceClient, startFullSync, until, waitForSyncEnd } from "./demoMailbox.mjs";
+import { serviceClient, syncDemoMailbox, until } from "./demoMailbox.mjs";
 import { screenshot, serviceMissingReason, startHarness } from "./harness.mjs";
 
 const skip = serviceMissingReason() ?? false;
@@ -36,9 +36,7 @@ describe("calendar and bookings", { skip }, () => {
     harness = await startHarness({ service: true });
     session = await harness.signUp();
     api = serviceClient(harness.apiBase, session);
-    await connectDemoMailbox(harness, session);
-    await startFullSync(harness, session);
-    await waitForSyncEnd(harness, session);
+    await syncDemoMailbox(harness, session);
   });
 
   after(async () => {

@@ -4,7 +4,7 @@
 // and sends; the reply then shows in the conversation and the list.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { connectDemoMailbox, serviceClient, startFullSync, until, waitForSyncEnd } from "./demoMailbox.mjs";
+import { serviceClient, syncDemoMailbox, until } from "./demoMailbox.mjs";
 import { screenshot, serviceMissingReason, startHarness } from "./harness.mjs";
 
 const skip = serviceMissingReason() ?? false;
@@ -23,9 +23,7 @@ describe("the reply composer", { skip }, () => {
     harness = await startHarness({ service: true });
     session = await harness.signUp();
     api = serviceClient(harness.apiBase, session);
-    await connectDemoMailbox(harness, session);
-    await startFullSync(harness, session);
-    await waitForSyncEnd(harness, session);
+    await syncDemoMailbox(harness, session);
     await api("/auth/profile", { method: "PATCH", body: { language: "da" } });
     // Replies in Danish whatever the picked message's language, so the style's own formulas show.
     await api("/user/reply-language", { method: "PATCH", body: { reply_language: "da" } });

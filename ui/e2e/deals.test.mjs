@@ -3,7 +3,7 @@
 // mail view, and a deal update is dismissed under the board.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { connectDemoMailbox, serviceClient, startFullSync, until, waitForSyncEnd } from "./demoMailbox.mjs";
+import { serviceClient, syncDemoMailbox, until } from "./demoMailbox.mjs";
 import { screenshot, serviceMissingReason, startHarness } from "./harness.mjs";
 
 const skip = serviceMissingReason() ?? false;
@@ -83,9 +83,7 @@ describe("deal board", { skip }, () => {
   });
 
   it("accepts a deal the assistant proposes from the mailbox and dismisses a deal update", async () => {
-    await connectDemoMailbox(harness, session);
-    await startFullSync(harness, session);
-    await waitForSyncEnd(harness, session);
+    await syncDemoMailbox(harness, session);
     const before = (await api("/deals")).length;
     const emails = await api("/emails?page=1&limit=100&folder=inbox");
     const list = Array.isArray(emails) ? emails : (emails.emails ?? []);

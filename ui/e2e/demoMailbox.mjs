@@ -65,3 +65,10 @@ export async function waitForSyncEnd(harness, session, limitMs = 120_000) {
   assert.equal(progress.phase, "completed", `the sync failed: ${progress.error ?? ""}`);
 }
 
+
+/** Connects the demo mailbox and runs its first full sync to the end. */
+export async function syncDemoMailbox(harness, session) {
+  await connectDemoMailbox(harness, session);
+  await startFullSync(harness, session);
+  await waitForSyncEnd(harness, session);
+}

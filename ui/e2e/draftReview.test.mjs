@@ -3,7 +3,7 @@
 // deleted, and the list's draft badges follow; the palette opens the same review.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { connectDemoMailbox, serviceClient, startFullSync, until, waitForSyncEnd } from "./demoMailbox.mjs";
+import { serviceClient, syncDemoMailbox, until } from "./demoMailbox.mjs";
 import { screenshot, serviceMissingReason, startHarness } from "./harness.mjs";
 
 const skip = serviceMissingReason() ?? false;
@@ -42,9 +42,7 @@ describe("reviewing ready drafts", { skip }, () => {
     harness = await startHarness({ service: true });
     session = await harness.signUp();
     api = serviceClient(harness.apiBase, session);
-    await connectDemoMailbox(harness, session);
-    await startFullSync(harness, session);
-    await waitForSyncEnd(harness, session);
+    await syncDemoMailbox(harness, session);
   });
 
   after(async () => {

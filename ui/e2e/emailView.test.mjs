@@ -4,7 +4,7 @@ import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { createServer } from "node:http";
-import { connectDemoMailbox, serviceClient, startFullSync, until, waitForSyncEnd } from "./demoMailbox.mjs";
+import { serviceClient, syncDemoMailbox, until } from "./demoMailbox.mjs";
 import { screenshot, serviceMissingReason, startHarness } from "./harness.mjs";
 
 const skip = serviceMissingReason() ?? false;
@@ -73,9 +73,7 @@ describe("the email view", { skip }, () => {
     session = await harness.signUp();
     api = serviceClient(harness.apiBase, session);
     remote = await startRemoteOrigin();
-    await connectDemoMailbox(harness, session);
-    await startFullSync(harness, session);
-    await waitForSyncEnd(harness, session);
+    await syncDemoMailbox(harness, session);
   });
 
   after(async () => {

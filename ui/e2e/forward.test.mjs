@@ -1,7 +1,7 @@
 // Forwarding a synced demo message with a copy: the checks, the sent mail and the Sent folder.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { connectDemoMailbox, serviceClient, startFullSync, until, waitForSyncEnd } from "./demoMailbox.mjs";
+import { serviceClient, syncDemoMailbox, until } from "./demoMailbox.mjs";
 import { screenshot, serviceMissingReason, startHarness } from "./harness.mjs";
 
 const skip = serviceMissingReason() ?? false;
@@ -23,9 +23,7 @@ describe("forwarding", { skip }, () => {
     harness = await startHarness({ service: true });
     session = await harness.signUp();
     api = serviceClient(harness.apiBase, session);
-    await connectDemoMailbox(harness, session);
-    await startFullSync(harness, session);
-    await waitForSyncEnd(harness, session);
+    await syncDemoMailbox(harness, session);
   });
 
   after(async () => {

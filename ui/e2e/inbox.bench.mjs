@@ -5,7 +5,7 @@
 import { execFileSync } from "node:child_process";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { connectDemoMailbox, startFullSync, waitForSyncEnd } from "./demoMailbox.mjs";
+import { syncDemoMailbox } from "./demoMailbox.mjs";
 import { serviceMissingReason, startHarness } from "./harness.mjs";
 
 const FIRST_ROW_RUNS = 15;
@@ -131,9 +131,7 @@ async function main() {
   const harness = await startHarness({ service: true });
   try {
     const session = await harness.signUp();
-    await connectDemoMailbox(harness, session);
-    await startFullSync(harness, session);
-    await waitForSyncEnd(harness, session);
+    await syncDemoMailbox(harness, session);
     execFileSync(seedTool, ["--db", harness.databasePath, "--email", session.email, "--messages", String(EXTRA_MESSAGES)]);
     const page = await harness.newPage({ signedIn: session, language: "da" });
     const firstRow = await measureFirstRow(page, harness.url("/inbox"));

@@ -3,7 +3,7 @@
 // is accepted in the e-mail view and shows up in the list with its link back to the message.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { connectDemoMailbox, serviceClient, startFullSync, until, waitForSyncEnd } from "./demoMailbox.mjs";
+import { serviceClient, syncDemoMailbox, until } from "./demoMailbox.mjs";
 import { screenshot, serviceMissingReason, startHarness } from "./harness.mjs";
 
 const skip = serviceMissingReason() ?? false;
@@ -118,9 +118,7 @@ describe("tasks", { skip }, () => {
   });
 
   it("accepts a task the assistant read from a message", async () => {
-    await connectDemoMailbox(harness, session);
-    await startFullSync(harness, session);
-    await waitForSyncEnd(harness, session);
+    await syncDemoMailbox(harness, session);
     const emails = await api("/emails?page=1&limit=100&folder=inbox");
     const list = Array.isArray(emails) ? emails : (emails.emails ?? []);
     let proposal;
